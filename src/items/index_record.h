@@ -1,0 +1,43 @@
+// The 19-byte record of the item index file, one per item. The one place
+// that knows its byte layout.
+#ifndef VX2_ITEMS_INDEX_RECORD_H_
+#define VX2_ITEMS_INDEX_RECORD_H_
+
+#include <array>
+#include <cstdint>
+
+namespace vx2 {
+
+constexpr int kIndexRecordSize = 19;
+
+// Item flag bits of the last byte.
+constexpr uint8_t kFlagTagged = 1;
+constexpr uint8_t kFlagDeleted = 2;  // deleted by the operator
+constexpr uint8_t kFlagBlanked = 4;  // blanked in the packet file
+constexpr uint8_t kFlagHit = 8;      // search hit
+
+// Age cache value of an item older than 999 hours.
+constexpr uint16_t kAgeTooOld = 65535;
+
+struct IndexRecord {
+  int32_t position = 0;     // offset 0: header position, counted from 1
+  int32_t text_length = 0;  // offset 4
+  uint16_t main_type = 0;   // offset 8
+  uint16_t minor_type = 0;  // offset 10
+  uint16_t from_node = 0;   // offset 12
+  // offset 14: to node without a list, the single entry of a one-entry
+  // list, else the number of entries
+  uint16_t destination = 0;
+  uint16_t age = 0;   // offset 16: age cache in hours, kAgeTooOld above 999
+  uint8_t flags = 0;  // offset 18
+
+  bool Deleted() const { return flags & (kFlagDeleted | kFlagBlanked); }
+
+  static IndexRecord Decode(const uint8_t* bytes);
+  void Encode(uint8_t* bytes) const;
+  std::array<uint8_t, kIndexRecordSize> Bytes() const;
+};
+
+}  // namespace vx2
+
+#endif  // VX2_ITEMS_INDEX_RECORD_H_

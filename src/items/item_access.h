@@ -1,0 +1,52 @@
+// The open packet and the current item record: what GetItem fills and every
+// view reads.
+#ifndef VX2_ITEMS_ITEM_ACCESS_H_
+#define VX2_ITEMS_ITEM_ACCESS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "items/index_record.h"
+#include "packet/item_header.h"
+
+namespace vx2 {
+
+struct App;
+
+// The open-packet values: owned by packet loading.
+struct OpenPacket {
+  int16_t packet_fn = 0;  // packet file, byte access ("B")
+  int16_t index_fn = 0;   // item index file, records of 19 bytes ("R")
+  int32_t item_count = 0;
+  int32_t current = 0;    // current item number, 1..item_count
+  uint32_t host_node = 0;  // this system's node in the packet's network
+  std::string net_name;
+  std::string dir;   // directory holding the packet, ending in "/"
+  std::string file;  // packet file name (8.3)
+};
+
+// The decoded copy of the item last read by GetItem.
+struct CurrentItem {
+  std::array<uint8_t, kHeaderSize> header_bytes{};
+  std::array<uint8_t, kIndexRecordSize> index_bytes{};
+  ItemHeader header;  // as read
+  IndexRecord index;  // as read
+  uint32_t to_node = 0, to_user = 0, from_node = 0, from_user = 0;
+  uint32_t main_type = 0, minor_type = 0, method = 0;
+  int16_t dest_count = 0;
+  int32_t stamp = 0;
+  int32_t text_length = 0;
+  std::vector<uint16_t> dests = std::vector<uint16_t>(1, 0);  // entry 1 = [0]
+  std::string subtype;
+  bool qor_netup = false;
+};
+
+// Reads item n into the current item record (0 reads item 1 and makes it
+// current). False when reading failed.
+bool GetItem(App& app, int32_t n);
+
+}  // namespace vx2
+
+#endif  // VX2_ITEMS_ITEM_ACCESS_H_

@@ -1,0 +1,31 @@
+// Reading keys: the one-key reader GetKey in its modes, and the poll under
+// it that also keeps the terminal up to date.
+#ifndef VX2_ITEMS_KEYBOARD_H_
+#define VX2_ITEMS_KEYBOARD_H_
+
+#include <string>
+
+namespace vx2 {
+
+struct App;
+
+// GetKey modes: wait for a key, wait with the clock forced, or poll.
+constexpr int kKeyWait = 0;
+constexpr int kKeyWaitForceClock = -1;
+constexpr int kKeyPoll = -2;
+
+// One key as DOS key text ("" only when polling and none is waiting).
+// Every key passes the break check.
+std::string GetKey(App& app, int mode = kKeyWait);
+// Pushes the screen to the terminal (not in console mode), and reads one
+// key if one arrives within wait_ms. Break keys are handled here.
+std::string PollKey(App& app, int wait_ms);
+// Pushes the screen to the terminal now, or when the last push is a few
+// milliseconds old.
+void Refresh(App& app, bool force);
+// Seconds since midnight, with fractions, from the clock.
+double SecondsSinceMidnight(App& app);
+
+}  // namespace vx2
+
+#endif  // VX2_ITEMS_KEYBOARD_H_

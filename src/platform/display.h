@@ -1,0 +1,26 @@
+// The real screen behind the cell buffer: a terminal (through curses) in the
+// program, a recording stand-in in tests.
+#ifndef VX2_PLATFORM_DISPLAY_H_
+#define VX2_PLATFORM_DISPLAY_H_
+
+#include "platform/cell_screen.h"
+
+namespace vx2 {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Whether a text mode of this many rows fits (80 columns and the rows).
+  virtual bool CanShowRows(int rows) = 0;
+  // Pushes the cells that changed since the last call. The first call
+  // leaves console mode and takes the terminal over.
+  virtual void Present(const CellScreen& screen) = 0;
+  // Gives the terminal back (orderly exit); safe to call more than once.
+  virtual void Shutdown() = 0;
+  // Rings the terminal bell once.
+  virtual void Bell() = 0;
+};
+
+}  // namespace vx2
+
+#endif  // VX2_PLATFORM_DISPLAY_H_

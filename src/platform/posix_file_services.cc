@@ -1,0 +1,251 @@
+#include "platform/posix_file_services.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+
+#include "platform/error_numbers.h"
+
+namespace vx2 {
+namespace {
+
+int LastError() { return ErrorFromErrno(errno); }
+
+class PosixFile : public PlatformFile {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done,
+                                n - done, offset + static_cast<off_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        return LastError();
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return 0;
+  }
+
+  int WriteAt(int64_t offset, const void* buf, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r =
+          ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done,
+                   offset + static_cast<off_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return LastError();
+      }
+      done += static_cast<size_t>(r);
+    }
+    return 0;
+  }
+
+  int Length(int64_t* length) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return LastError();
+    *length = st.st_size;
+    return 0;
+  }
+
+  int Truncate(int64_t length) override {
+    return ::ftruncate(fd_, length) == 0 ? 0 : LastError();
+  }
+
+  int Sync() override { return ::fsync(fd_) == 0 ? 0 : LastError(); }
+
+  int Lock(bool exclusive) override { return SetLock(exclusive ? F_WRLCK : F_RDLCK); }
+  int Unlock() override { return SetLock(F_UNLCK); }
+
+ private:
+  // The byte range from offset 0 over the largest 32-bit length.
+  int SetLock(short type) {
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0xFFFFFFFFLL;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+    if (errno == EAGAIN || errno == EACCES) return err::kPermissionDenied;
+    return LastError();
+  }
+
+  int fd_;
+};
+
+std::string DirOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+bool GlobNoCase(const char* name, const char* mask) {
+  for (;;) {
+    if (*mask == '\0') return *name == '\0';
+    if (*mask == '*') {
+      for (const char* n = name;; ++n) {
+        if (GlobNoCase(n, mask + 1)) return true;
+        if (*n == '\0') return false;
+      }
+    }
+    if (*name == '\0') return false;
+    if (*mask != '?' && std::toupper(static_cast<unsigned char>(*mask)) !=
+                            std::toupper(static_cast<unsigned char>(*name))) {
+      return false;
+    }
+    ++name;
+    ++mask;
+  }
+}
+
+}  // namespace
+
+bool MatchesDosMask(const std::string& name, const std::string& mask) {
+  if (GlobNoCase(name.c_str(), mask.c_str())) return true;
+  // In DOS "P*.*" also finds "P1" (no extension): the mask's ".*" matches
+  // an empty extension.
+  if (mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos) {
+    return GlobNoCase(name.c_str(), mask.substr(0, mask.size() - 2).c_str());
+  }
+  return false;
+}
+
+int PosixFileServices::Open(const OpenRequest& r,
+                            std::unique_ptr<PlatformFile>* file) {
+  int flags = O_CLOEXEC;
+  switch (r.access) {
+    case FileAccess::kRead:
+      flags |= O_RDONLY;
+      break;
+    case FileAccess::kWrite:
+      flags |= O_WRONLY;
+      break;
+    case FileAccess::kReadWrite:
+      flags |= O_RDWR;
+      break;
+  }
+  if (r.create) flags |= O_CREAT;
+  if (r.truncate) flags |= O_TRUNC;
+  if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+  std::string path = r.path;
+  if (!r.exclusive) {
+    const std::string found = Resolve(path);
+    if (!found.empty()) path = found;
+  }
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) return LastError();
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return err::kPathFileAccess;
+  }
+  *file = std::make_unique<PosixFile>(fd);
+  return 0;
+}
+
+std::string PosixFileServices::Resolve(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return path;
+  const std::string dir = DirOf(path);
+  const std::string base = path.substr(dir.size());
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::string();
+  std::string found;
+  while (struct dirent* e = ::readdir(d)) {
+    if (EqualNoCase(e->d_name, base)) {
+      found = dir + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::vector<std::string> PosixFileServices::List(const std::string& dir,
+                                                 const std::string& mask) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (struct dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || !MatchesDosMask(name, mask)) continue;
+    struct stat st;
+    const std::string full = (dir.empty() || dir.back() == '/') ? dir + name
+                                                                 : dir + "/" + name;
+    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int PosixFileServices::Delete(const std::string& path) {
+  const std::string found = Resolve(path);
+  if (found.empty()) return err::kFileNotFound;
+  return ::unlink(found.c_str()) == 0 ? 0 : LastError();
+}
+
+int PosixFileServices::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+}
+
+bool PosixFileServices::DirExists(const std::string& dir) {
+  struct stat st;
+  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode);
+}
+
+int64_t PosixFileServices::FreeBytes(const std::string& dir) {
+  struct statvfs vfs;
+  if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return -1;
+  return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}
+
+int PosixFileServices::SyncDir(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  const int rc = ::fsync(fd) == 0 ? 0 : LastError();
+  ::close(fd);
+  return rc;
+}
+
+bool PosixFileServices::SharingAvailable() {
+  char tmpl[] = "/tmp/vx2lockXXXXXX";
+  const int fd = ::mkstemp(tmpl);
+  if (fd < 0) return false;
+  ::unlink(tmpl);
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_len = 1;
+  const bool ok = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace vx2

@@ -1,0 +1,52 @@
+// The process-wide state of the program. main() creates one App (and each
+// test its own); every operation takes it as its first argument. There are
+// no mutable globals.
+#ifndef VX2_STARTUP_APP_H_
+#define VX2_STARTUP_APP_H_
+
+#include <string>
+#include <vector>
+
+#include "items/file_access.h"
+#include "items/item_access.h"
+#include "items/text_output.h"
+#include "netdata/node_list.h"
+#include "packet/packet_list.h"
+#include "platform/platform.h"
+#include "select/item_flags.h"
+#include "select/search_criteria.h"
+#include "startup/host_config.h"
+#include "startup/settings.h"
+#include "startup/startup_state.h"
+#include "ui/resource_file.h"
+#include "ui/screen_state.h"
+
+namespace vx2 {
+
+struct App {
+  explicit App(Platform platform) : sys(platform) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Platform sys;  // screen, display, keys, clock, speaker, console, files
+  StartupState start;
+  Settings set;
+  SettingsFileState ini;
+  HostConfig host;
+  FileTable files;
+  ScreenState scr;
+  ResourceIndex gui;
+  PacketLists lists;
+  OpenPacket pkt;
+  CurrentItem item;
+  FlagCounters counts;
+  SearchCriteria search;
+  NodeList nodes;
+  std::vector<NonExEntry> nonex;  // entries 0..n-1 stand for 1..n
+  TextOutput out;
+  bool insert_mode = true;  // the keyboard's insert state, kept here
+};
+
+}  // namespace vx2
+
+#endif  // VX2_STARTUP_APP_H_

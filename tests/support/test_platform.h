@@ -1,0 +1,109 @@
+// Test stand-ins for the platform: scripted keys, a settable clock that
+// moves forward when read, a recording speaker, a captured console, a
+// display that only counts, and a fixed environment.
+#ifndef VX2_TESTS_SUPPORT_TEST_PLATFORM_H_
+#define VX2_TESTS_SUPPORT_TEST_PLATFORM_H_
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vx2::test {
+
+// Thrown when the program waits for a key that the script does not have:
+// the test fails instead of hanging.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+class ScriptedKeys : public KeySource {
+ public:
+  std::string Poll(int wait_ms) override;
+  // Ordinary characters, each one key.
+  void Type(const std::string& text);
+  void Key(const std::string& key) { keys_.push_back({key, 0}); }
+  void Ext(int scan) { keys_.push_back({ExtKey(scan), 0}); }
+  // After `polls` empty polls the next key arrives (a key typed "later").
+  void KeyAfter(int polls, const std::string& key);
+  size_t Pending() const { return keys_.size(); }
+  // Empty polls tolerated before KeysExhausted.
+  int patience = 200000;
+
+ private:
+  struct Scripted {
+    std::string key;
+    int delay;  // empty polls before the key arrives
+  };
+  std::deque<Scripted> keys_;
+  int empty_polls_ = 0;
+};
+
+class TestClock : public Clock {
+ public:
+  int64_t NowMs() override {
+    const int64_t now = ms_;
+    ms_ += step_ms;
+    return now;
+  }
+  void Set(int year, int month, int day, int hour, int minute, int second) {
+    ms_ = LocalMs(year, month, day, hour, minute, second);
+  }
+  void SetMs(int64_t ms) { ms_ = ms; }
+  int64_t Peek() const { return ms_; }
+  int64_t step_ms = 10;  // how far each read moves the clock
+
+ private:
+  int64_t ms_ = LocalMs(2026, 12, 31, 12, 0, 0);
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  struct ToneCall {
+    int hz;
+    double ticks;
+  };
+  void Tone(int hz, double ticks) override { tones.push_back({hz, ticks}); }
+  void Play(const std::vector<Note>& notes) override { music.push_back(notes); }
+  std::vector<ToneCall> tones;
+  std::vector<std::vector<Note>> music;
+};
+
+class CapturedConsole : public Console {
+ public:
+  void Write(std::string_view text) override { out.append(text); }
+  // The written text split at "\n".
+  std::vector<std::string> Lines() const;
+  std::string out;
+};
+
+class TestDisplay : public Display {
+ public:
+  bool CanShowRows(int rows) override { return rows <= max_rows; }
+  void Present(const CellScreen&) override { ++presents; }
+  void Shutdown() override { ++shutdowns; }
+  void Bell() override { ++bells; }
+  int max_rows = 50;
+  int presents = 0;
+  int shutdowns = 0;
+  int bells = 0;
+};
+
+class TestEnvironment : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) override {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  }
+  std::string CurrentDir() override { return cwd; }
+  std::map<std::string, std::string> vars;
+  std::string cwd = ".";
+};
+
+}  // namespace vx2::test
+
+#endif  // VX2_TESTS_SUPPORT_TEST_PLATFORM_H_
