@@ -14,7 +14,8 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -22,15 +23,17 @@ bool Has(const std::string& s, const char* what) {
   return s.find(what) != std::string::npos;
 }
 
-}  // namespace
-
-std::string CompleteDir(std::string dir) {
+// The /PATH= directory as the program keeps it: "/" as separator, a
+// trailing "/".
+std::string AltDir(std::string dir) {
   for (char& c : dir) {
     if (c == '\\') c = '/';
   }
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
   return dir;
 }
+
+}  // namespace
 
 CommandLine ParseCommandLine(
     const std::string& raw,
@@ -50,9 +53,8 @@ CommandLine ParseCommandLine(
   size_t slash = tail.find('/');
   while (slash != std::string::npos) {
     const size_t end = tail.find_first_of(" \t", slash);
-    const std::string token =
-        tail.substr(slash, end == std::string::npos ? std::string::npos
-                                                    : end - slash);
+    const std::string token = tail.substr(
+        slash, end == std::string::npos ? std::string::npos : end - slash);
     if (end != std::string::npos &&
         tail.find('/', slash + 1) == std::string::npos) {
       cl.help = true;  // a word after the last switch
@@ -68,7 +70,7 @@ CommandLine ParseCommandLine(
         cl.help = true;
         break;
       }
-      cl.path = CompleteDir(value);
+      cl.path = AltDir(value);
       if (!dir_exists(cl.path)) {
         cl.missing_path = true;
         break;
@@ -102,8 +104,9 @@ std::vector<std::string> HelpScreen() {
       nine + "settings to be used instead.",
       "/PATH= - Causes VEXA2 to search for packets in an alternate path [one "
       "which",
-      nine + "does not belong to a network].  Ex.: /PATH=C:\\WHATEVER.  Can "
-             "also be",
+      nine +
+          "does not belong to a network].  Ex.: /PATH=C:\\WHATEVER.  Can "
+          "also be",
       nine + "used to limit packet searches to only one network's directory.",
       "",
       "Unrecognized options will be ignored.  See your user manual VX2V111.DOC "

@@ -29,8 +29,6 @@ CommandLine ParseCommandLine(
     const std::string& tail,
     const std::function<bool(const std::string&)>& dir_exists);
 
-// A directory as the program keeps it: "/" as separator, a trailing "/".
-std::string CompleteDir(std::string dir);
 
 // The lines of the help screen, without the empty line before them.
 std::vector<std::string> HelpScreen();

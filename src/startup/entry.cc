@@ -25,8 +25,7 @@ void RunProgram(App& app, const std::string& command_tail) {
   app.start.noini = cl.noini;
   if (cl.missing_path) {
     ConsoleLine(app, "");
-    ConsoleLine(app,
-                "\aError: Alternate path " + cl.path + " does not exist!");
+    ConsoleLine(app, "\aError: Alternate path " + cl.path + " does not exist!");
     ConsoleLine(app, "");
     EndProgram(0);
   }
