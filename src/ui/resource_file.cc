@@ -232,14 +232,13 @@ int32_t FindBlock(App& app, const std::string& name) {
   const std::string wanted = Lower(name);
   const std::vector<ResourceEntry>& e = app.gui.entries;
   if (wanted.empty() || e.size() < 2) return 0;
-  size_t low = 1;
-  size_t high = e.size() - 1;
+  int low = 1;
+  int high = static_cast<int>(e.size()) - 1;
   while (low <= high) {
-    const size_t mid = (low + high) / 2;
-    const std::string key = EntryKey(e[mid].name);
-    if (wanted == key) return e[mid].position;
+    const int mid = (low + high) / 2;
+    const std::string key = EntryKey(e[static_cast<size_t>(mid)].name);
+    if (wanted == key) return e[static_cast<size_t>(mid)].position;
     if (wanted < key) {
-      if (mid == 1) break;
       high = mid - 1;
     } else {
       low = mid + 1;
