@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "items/file_access.h"
+#include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
@@ -90,8 +91,7 @@ void ReadConfigDat(App& app) {
   host.temp_dir = DosPath(
       app, FieldText(ReadField(app, file, set.offset_temp_path, kDirWidth)));
   const std::string num = ReadField(app, file, set.offset_sys_num, 2);
-  host.sys_num = static_cast<uint16_t>(static_cast<uint8_t>(num[0]) |
-                                       static_cast<uint8_t>(num[1]) << 8);
+  host.sys_num = GetU16(reinterpret_cast<const uint8_t*>(num.data()));
   FClose(app, fn);
 }
 

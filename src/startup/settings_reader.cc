@@ -192,6 +192,11 @@ int CountOpts(const App& app) {
   return n;
 }
 
+bool IniNeedsUpdate(const App& app) {
+  return !app.ini.section_found || CountOpts(app) < kOptionCount ||
+         app.ini.bad_line;
+}
+
 void ReadINI(App& app) {
   app.ini = SettingsFileState{};
   const std::string path = app.start.start_dir + "/" + std::string(kIniName);

@@ -127,6 +127,10 @@ void BadLine(App& app, std::string_view key, std::string_view value);
 // The number of options whose line was accepted (0..44).
 int CountOpts(const App& app);
 
+// Whether the file is to be brought up to date at start-up: no section, not
+// every option found, or a bad line met.
+bool IniNeedsUpdate(const App& app);
+
 }  // namespace vx2
 
 #endif  // VX2_STARTUP_SETTINGS_READER_H_
