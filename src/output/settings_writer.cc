@@ -223,8 +223,11 @@ bool ReadFile(App& app, const std::string& path, std::string_view operation,
 }
 
 // The temporary file of a replacement: created anew (never through a
-// planted link), written whole, flushed to the disk, then renamed over the
-// file it replaces. Until the rename the old file is untouched.
+// planted link), written whole in one call, flushed to the disk, then
+// renamed over the file it replaces; until the rename the old file is
+// untouched. It is no file of the file table: no other program knows it
+// yet, so it needs neither a lock nor retries, and a failed write must
+// leave no buffered bytes behind that a later close would try again.
 class Replacement {
  public:
   Replacement(App& app, std::string dir)
