@@ -1,8 +1,7 @@
 #include "output/settings_writer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/error_numbers.h"
 #include "startup/settings_reader.h"
@@ -127,8 +126,8 @@ struct MergeCase {
 TEST(WriteINI, ReplacesOnlyTheSection) {
   const std::string s = Section();
   const std::vector<MergeCase> cases = {
-      {"no section: appended after one empty line",
-       "[BBS]\r\nName=Test\r\n", "[BBS]\r\nName=Test\r\n\r\n" + s},
+      {"no section: appended after one empty line", "[BBS]\r\nName=Test\r\n",
+       "[BBS]\r\nName=Test\r\n\r\n" + s},
       {"followed by another section",
        "[VEXA2]\r\nSOUND = ON\r\n[NEXT]\r\nA=1\r\n",
        s + "\r\n[NEXT]\r\nA=1\r\n"},
@@ -167,10 +166,10 @@ TEST(WriteINI, MissingFileIsCreatedWithOnlyTheSection) {
   WriteINI(t.app, true);
   EXPECT_EQ(t.dir.Read("BRIQ.INI"), Section());
   EXPECT_FALSE(t.dir.Exists("BRIQ_INI.VX2"));  // nothing to back up
-  EXPECT_EQ(t.console.Lines(),
-            (std::vector<std::string>{std::string(1, static_cast<char>(254)) +
-                                      " Writing " + t.dir.path() +
-                                      "/BRIQ.INI"}));
+  EXPECT_EQ(
+      t.console.Lines(),
+      (std::vector<std::string>{std::string(1, static_cast<char>(254)) +
+                                " Writing " + t.dir.path() + "/BRIQ.INI"}));
 }
 
 TEST(WriteINI, KeepsTheNameOfAFileInOtherLetterCase) {
@@ -241,8 +240,7 @@ class FailingFiles : public PosixFileServices {
  private:
   class Failing : public PlatformFile {
    public:
-    Failing(std::unique_ptr<PlatformFile> f, int e)
-        : f_(std::move(f)), e_(e) {}
+    Failing(std::unique_ptr<PlatformFile> f, int e) : f_(std::move(f)), e_(e) {}
     int ReadAt(int64_t o, void* b, size_t n, size_t* got) override {
       return f_->ReadAt(o, b, n, got);
     }
@@ -277,8 +275,8 @@ TEST(WriteINI, FailedWriteLeavesTheOldFileWhole) {
     FailingFiles files;
     files.fail_write = c.write_error;
     files.fail_rename = c.rename_error;
-    App app(Platform{t.screen, t.display, t.keys, t.clock, t.speaker,
-                     t.console, files, t.env});
+    App app(Platform{t.screen, t.display, t.keys, t.clock, t.speaker, t.console,
+                     files, t.env});
     app.start.start_dir = t.dir.path();
     t.dir.Write("BRIQ.INI", old);
     try {

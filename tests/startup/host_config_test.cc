@@ -89,9 +89,9 @@ TEST(ReadHostConfig, FieldsPastTheEndOfTheFileAreEmpty) {
 }
 
 struct DirCase {
-  std::string stored;      // the data directory as CONFIG.DAT holds it
-  const char* drive_c;     // BRIQ_DRIVE_C, nullptr when unset
-  std::string data_dir;    // as the program uses it
+  std::string stored;    // the data directory as CONFIG.DAT holds it
+  const char* drive_c;   // BRIQ_DRIVE_C, nullptr when unset
+  std::string data_dir;  // as the program uses it
 };
 
 TEST(ReadHostConfig, TranslatesAndCompletesDirectories) {
@@ -132,8 +132,7 @@ TEST(ReadHostConfig, OverrideRecordOfTheInstanceGivesTheTempDir) {
     SCOPED_TRACE(c.instance);
     test::TestApp t;
     t.app.start.instance = c.instance;
-    t.dir.Write("CONFIG.DAT",
-                ConfigDat().Text(368, "X:\\FROM\\DAT", 81).bytes);
+    t.dir.Write("CONFIG.DAT", ConfigDat().Text(368, "X:\\FROM\\DAT", 81).bytes);
     if (c.ovr) t.dir.Write("CONFIG.OVR", ConfigOvr({"\\T1", "", "C:\\T3"}));
     ReadHostConfig(t.app);
     EXPECT_EQ(t.app.host.temp_dir, c.temp_dir);
@@ -152,31 +151,28 @@ TEST(ReadHostConfig, MissingConfigDatEndsWithCodeOne) {
     EXPECT_EQ(e.code, 1);
   }
   EXPECT_EQ(t.console.Lines(),
-            (std::vector<std::string>{
-                "",
-                "Error: Unable to locate or open " + t.dir.path() +
-                    "/CONFIG.DAT!",
-                ""}));
+            (std::vector<std::string>{"",
+                                      "Error: Unable to locate or open " +
+                                          t.dir.path() + "/CONFIG.DAT!",
+                                      ""}));
 }
 
 struct RegionCase {
   const char* name;
-  bool line;            // the settings file had a USE_EXT_REGIONS line
-  bool setting;         // its value
-  const char* file;     // a region file under the data directory, or ""
+  bool line;         // the settings file had a USE_EXT_REGIONS line
+  bool setting;      // its value
+  const char* file;  // a region file under the data directory, or ""
   bool expected;
-  bool section_found;   // false: the settings file is to be updated
+  bool section_found;  // false: the settings file is to be updated
 };
 
 TEST(ReadHostConfig, DecidesExtendedRegions) {
   const std::vector<RegionCase> cases = {
-      {"no line, region file", false, false, "REGIONS/REGIONS.201", true,
-       true},
+      {"no line, region file", false, false, "REGIONS/REGIONS.201", true, true},
       {"no line, region file in lower case", false, false,
        "regions/regions.201", true, true},
       {"no line, no region file", false, true, "", false, true},
-      {"no line, another file", false, false, "REGIONS/AREAS.201", false,
-       true},
+      {"no line, another file", false, false, "REGIONS/AREAS.201", false, true},
       {"on, region file", true, true, "REGIONS/REGIONS.201", true, true},
       {"on, no region file", true, true, "", false, false},
       {"off, region file", true, false, "REGIONS/REGIONS.201", false, true},

@@ -1,8 +1,8 @@
 #include "startup/settings_reader.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "output/settings_writer.h"
 #include "support/test_app.h"
@@ -54,6 +54,8 @@ TEST(ReadINI, AcceptsOrRefusesEachValue) {
        [](const Settings& s) { return s.cbar_fore == 15; }},
       {"CBAR_BACK = 8", "CBAR_BACK", false,
        [](const Settings& s) { return s.cbar_back == 7; }},
+      {"PBOX_SEL_BACK = 10", "PBOX_SEL_BACK", false,
+       [](const Settings& s) { return s.pbox_sel_back == 7; }},
       {"MAX_RETRY = 0", "MAX_RETRY", false,
        [](const Settings& s) { return s.max_retry == 5; }},
       {"MAX_RETRY = 61", "MAX_RETRY", false,
@@ -122,8 +124,8 @@ TEST(ReadINI, InvalidLineNamesKeyAndValue) {
               "[VEXA2]\r\ncbar_back = 8 ; too high\r\nJUNK\r\n= 3\r\n");
   ReadINI(t.app);
   EXPECT_EQ(InvalidLines(t),
-            (std::vector<std::string>{Invalid("CBAR_BACK = 8"),
-                                      Invalid("JUNK"), Invalid("= 3")}));
+            (std::vector<std::string>{Invalid("CBAR_BACK = 8"), Invalid("JUNK"),
+                                      Invalid("= 3")}));
 }
 
 TEST(ReadINI, AnnouncesTheFileAndStopsAtTheNextSection) {
