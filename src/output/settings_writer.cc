@@ -55,7 +55,7 @@ std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 // position is the blank after "=").
 std::string NumberText(int n) { return std::to_string(n) + " "; }
 
-std::string ValueText(const Settings& set, const OptionSpec& option) {
+std::string ValueText(const Settings& set, const OptionDef& option) {
   switch (option.kind) {
     case OptionKind::kFlag:
       return OnOff(set.*option.flag);
@@ -292,8 +292,7 @@ std::vector<std::string> IniSection(const Settings& set) {
     first = false;
     lines.push_back("    ; -----| " + std::string(group.name) + " |-----");
     for (std::string_view key : group.keys) {
-      const OptionSpec& option =
-          kOptions[static_cast<size_t>(OptionIndex(key))];
+      const OptionDef& option = kOptions[static_cast<size_t>(OptionIndex(key))];
       std::string value = ValueText(set, option);
       if (key == "AUTO_REPAIR" || key == "SAFETY") {
         value =

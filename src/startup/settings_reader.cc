@@ -59,7 +59,7 @@ bool IsNumber(std::string_view s) {
 }
 
 // The value of a number option, nothing when it is refused.
-std::optional<int> NumberValue(const OptionSpec& option,
+std::optional<int> NumberValue(const OptionDef& option,
                                std::string_view value) {
   const std::string_view cut = value.substr(0, static_cast<size_t>(option.cut));
   if (!IsNumber(cut)) return std::nullopt;
@@ -124,7 +124,7 @@ std::optional<bool> FlagWord(std::string_view value) {
   return std::nullopt;
 }
 
-bool ApplyOption(Settings& set, const OptionSpec& option,
+bool ApplyOption(Settings& set, const OptionDef& option,
                  std::string_view value) {
   value = Trim(value);
   switch (option.kind) {

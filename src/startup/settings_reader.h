@@ -25,7 +25,7 @@ enum class OptionKind {
   kColor,        // an entry of the colour table, 0..255
 };
 
-struct OptionSpec {
+struct OptionDef {
   std::string_view key;
   OptionKind kind;
   int low = 0;
@@ -41,7 +41,7 @@ inline constexpr int kOptionCount = SettingsFileState::kOptionCount;
 
 // The 44 options; an option's place in this table is its mark in
 // SettingsFileState::found.
-inline constexpr std::array<OptionSpec, kOptionCount> kOptions = {{
+inline constexpr std::array<OptionDef, kOptionCount> kOptions = {{
     {"AUTO_REPAIR", OptionKind::kAutoRepair},
     {"CBAR_BACK", OptionKind::kNumber, 0, 7, 2, nullptr, &Settings::cbar_back},
     {"CBAR_FORE", OptionKind::kNumber, 0, 15, 2, nullptr, &Settings::cbar_fore},
@@ -113,7 +113,7 @@ std::optional<bool> FlagWord(std::string_view value);
 
 // Sets the option from its value text (trimmed) when the value is accepted;
 // a refused value leaves the setting as it was.
-bool ApplyOption(Settings& set, const OptionSpec& option,
+bool ApplyOption(Settings& set, const OptionDef& option,
                  std::string_view value);
 
 // Reads the [VEXA2] section of BRIQ.INI in the start directory over the
