@@ -9,13 +9,17 @@
 namespace vx2 {
 
 struct ScreenState {
-  int lines = 25;             // 25, 43 or 50
+  int lines = 25;              // 25, 43 or 50
   std::string suffix = "_25";  // "_" + lines, for per-height screen blocks
   bool main_on_display = false;
   // True from the start until the browser screen is first painted; while it
   // is, messages are plain console lines.
   bool console_mode = true;
   bool chimed = false;
+  // The clock text last painted and the screen's version right after it:
+  // a poll that finds both unchanged paints nothing.
+  std::string clock_text;
+  uint64_t clock_version = 0;
   int64_t last_present_ms = -1000000;  // when the terminal was last updated
   int64_t next_poll_ms = 0;  // when a polling loop next reads the keyboard
 };
