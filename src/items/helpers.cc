@@ -100,8 +100,8 @@ std::string CFix(std::string_view text) {
 
 std::string NoColor(std::string s) {
   // Heart codes: code 3 and a digit.
-  for (size_t p = 0; (p = s.find('\3', p)) != std::string::npos &&
-                     p + 1 < s.size();) {
+  for (size_t p = 0;
+       (p = s.find('\3', p)) != std::string::npos && p + 1 < s.size();) {
     if (IsDigit(s[p + 1])) {
       s.erase(p, 2);
     } else {
@@ -110,8 +110,8 @@ std::string NoColor(std::string s) {
   }
   // Pipe codes: "|" and two characters between "00" and "23" or between
   // "B0" and "B7", compared in character order after upper-casing.
-  for (size_t p = 0; (p = s.find('|', p)) != std::string::npos &&
-                     p + 2 < s.size();) {
+  for (size_t p = 0;
+       (p = s.find('|', p)) != std::string::npos && p + 2 < s.size();) {
     const std::string code = {Upper(s[p + 1]), Upper(s[p + 2])};
     if ((code >= "00" && code <= "23") || (code >= "B0" && code <= "B7")) {
       s.erase(p, 3);

@@ -47,8 +47,8 @@ std::string Trimmed(const std::string& field) {
   return field.substr(first, field.find_last_not_of(' ') - first + 1);
 }
 
-void DrawField(App& app, int row, int col, const std::string& field,
-               bool echo, int pos) {
+void DrawField(App& app, int row, int col, const std::string& field, bool echo,
+               int pos) {
   std::string shown = field;
   if (!echo) {
     const int used = UsedLength(field);

@@ -12,12 +12,12 @@ struct App;
 
 // What the report does with an error number.
 enum class ErrorClass {
-  kIgnored,      // the program goes on
-  kMemory,       // out of memory, out of string space
-  kDevice,       // device or disk not ready, faulty or failing
+  kIgnored,  // the program goes on
+  kMemory,   // out of memory, out of string space
+  kDevice,   // device or disk not ready, faulty or failing
   kDiskFull,
   kTooManyFiles,
-  kInternal,     // anything else: a fault of the program
+  kInternal,  // anything else: a fault of the program
 };
 
 ErrorClass ClassifyError(int error);
