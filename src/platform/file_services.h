@@ -15,11 +15,20 @@ namespace vx2 {
 
 enum class FileAccess { kRead, kWrite, kReadWrite };
 
+// The file itself (device and inode), whatever name opened it; all zero
+// when it cannot be told.
+struct FileKey {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool Known() const { return device != 0 || inode != 0; }
+  bool operator==(const FileKey&) const = default;
+};
+
 struct OpenRequest {
   std::string path;
   FileAccess access = FileAccess::kRead;
-  bool create = false;     // create when missing
-  bool truncate = false;   // empty the file
+  bool create = false;    // create when missing
+  bool truncate = false;  // empty the file
   // Create anew only: fails when the name exists; never follows a link.
   bool exclusive = false;
 };
@@ -39,6 +48,7 @@ class PlatformFile {
   // exclusive. A lock held by another process gives kPermissionDenied.
   virtual int Lock(bool exclusive) = 0;
   virtual int Unlock() = 0;
+  virtual FileKey Key() { return FileKey{}; }
 };
 
 class FileServices {

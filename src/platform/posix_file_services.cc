@@ -26,8 +26,8 @@ class PosixFile : public PlatformFile {
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     size_t done = 0;
     while (done < n) {
-      const ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done,
-                                n - done, offset + static_cast<off_t>(done));
+      const ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done,
+                                offset + static_cast<off_t>(done));
       if (r < 0) {
         if (errno == EINTR) continue;
         *got = done;
@@ -43,13 +43,14 @@ class PosixFile : public PlatformFile {
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
     size_t done = 0;
     while (done < n) {
-      const ssize_t r =
-          ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done,
-                   offset + static_cast<off_t>(done));
+      const ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done,
+                                 n - done, offset + static_cast<off_t>(done));
       if (r < 0) {
         if (errno == EINTR) continue;
         return LastError();
       }
+      // A write that takes nothing would loop for ever.
+      if (r == 0) return err::kDeviceFault;
       done += static_cast<size_t>(r);
     }
     return 0;
@@ -68,8 +69,17 @@ class PosixFile : public PlatformFile {
 
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : LastError(); }
 
-  int Lock(bool exclusive) override { return SetLock(exclusive ? F_WRLCK : F_RDLCK); }
+  int Lock(bool exclusive) override {
+    return SetLock(exclusive ? F_WRLCK : F_RDLCK);
+  }
   int Unlock() override { return SetLock(F_UNLCK); }
+
+  FileKey Key() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return FileKey{};
+    return FileKey{static_cast<uint64_t>(st.st_dev),
+                   static_cast<uint64_t>(st.st_ino)};
+  }
 
  private:
   // The byte range from offset 0 over the largest 32-bit length.
@@ -134,7 +144,9 @@ bool MatchesDosMask(const std::string& name, const std::string& mask) {
 
 int PosixFileServices::Open(const OpenRequest& r,
                             std::unique_ptr<PlatformFile>* file) {
-  int flags = O_CLOEXEC;
+  // O_NONBLOCK: opening a FIFO or a device must never hang the program; on
+  // regular files it changes nothing.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (r.access) {
     case FileAccess::kRead:
       flags |= O_RDONLY;
@@ -192,8 +204,8 @@ std::vector<std::string> PosixFileServices::List(const std::string& dir,
     const std::string name = e->d_name;
     if (name == "." || name == ".." || !MatchesDosMask(name, mask)) continue;
     struct stat st;
-    const std::string full = (dir.empty() || dir.back() == '/') ? dir + name
-                                                                 : dir + "/" + name;
+    const std::string full =
+        (dir.empty() || dir.back() == '/') ? dir + name : dir + "/" + name;
     if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       names.push_back(name);
     }
@@ -222,7 +234,8 @@ bool PosixFileServices::DirExists(const std::string& dir) {
 int64_t PosixFileServices::FreeBytes(const std::string& dir) {
   struct statvfs vfs;
   if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return -1;
-  return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+  return static_cast<int64_t>(vfs.f_bavail) *
+         static_cast<int64_t>(vfs.f_frsize);
 }
 
 int PosixFileServices::SyncDir(const std::string& dir) {
