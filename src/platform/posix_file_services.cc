@@ -166,8 +166,18 @@ int PosixFileServices::Open(const OpenRequest& r,
     const std::string found = Resolve(path);
     if (!found.empty()) path = found;
   }
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    return err::kBadFileName;
+  }
   const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) return LastError();
+  if (fd < 0) {
+    const int e = LastError();
+    // A missing directory is "path not found", not a missing file.
+    if (e == err::kFileNotFound && !DirExists(DirOf(path))) {
+      return err::kPathNotFound;
+    }
+    return e;
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
