@@ -65,6 +65,19 @@ bool HeldByUs(const App& app, const FileKey& key) {
   return false;
 }
 
+// When the descriptor that held the lock is closed while the file is still
+// open under another number, that one takes the lock over, so the file
+// stays protected as long as the program has it open.
+void HandOverLock(App& app, const FileKey& key) {
+  if (!key.Known()) return;
+  for (auto& slot : app.files.slots) {
+    if (slot && !slot->Locked() && slot->Raw().Key() == key) {
+      if (slot->Raw().Lock(slot->Writable()) == 0) slot->SetLocked(true);
+      return;
+    }
+  }
+}
+
 struct Attempt {
   char mode;
   const std::string& name;
@@ -88,9 +101,22 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   request.exclusive = a.exclusive;
   std::unique_ptr<PlatformFile> file;
   int e = fs.Open(request, &file);
+  bool read_only = request.access == FileAccess::kRead;
+  if (e == err::kPermissionDenied && (a.mode == 'B' || a.mode == 'R') &&
+      !a.exclusive) {
+    // A file that may be read but not written (a read-only resource or
+    // node file) is still opened, for reading; its writes are refused.
+    request.access = FileAccess::kRead;
+    request.create = false;
+    if (fs.Open(request, &file) == 0) {
+      e = 0;
+      read_only = true;
+    }
+  }
   if (e != 0) return e;
-  if (app.host.sharing && !HeldByUs(app, file->Key())) {
-    e = file->Lock(a.mode != 'I');
+  const bool lock = app.host.sharing && !HeldByUs(app, file->Key());
+  if (lock) {
+    e = file->Lock(!read_only);
     if (e != 0) return e;
   }
   // "O" empties the file only once it is locked: a file that another
@@ -101,6 +127,8 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   }
   auto open = std::make_unique<OpenFile>(a.mode, a.name, a.record_length,
                                          std::move(file));
+  open->SetLocked(lock);
+  if (read_only) open->SetReadOnly();
   if (a.mode == 'A') {
     int64_t length = 0;
     e = open->Length(&length);
@@ -235,11 +263,14 @@ void FClose(App& app, int16_t fn) {
   std::unique_ptr<OpenFile> file =
       std::move(app.files.slots[static_cast<size_t>(fn)]);
   int error = file->Flush();
-  if (app.host.sharing) {
+  const bool locked = file->Locked();
+  const FileKey key = locked ? file->Raw().Key() : FileKey{};
+  if (locked) {
     const int unlock = file->Raw().Unlock();
     if (error == 0) error = unlock;
   }
   file.reset();
+  if (locked) HandOverLock(app, key);
   if (error != 0) ErrLog(app, error, "FClose");
 }
 

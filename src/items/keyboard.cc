@@ -45,8 +45,8 @@ std::string GetKey(App& app, int mode) {
     // Polling loops call this once per item; look at the keyboard only
     // every few milliseconds.
     const int64_t now = app.sys.clock.NowMs();
-    if (now >= app.scr.next_poll_ms || now < app.scr.next_poll_ms -
-                                                 kPollIntervalMs) {
+    if (now >= app.scr.next_poll_ms ||
+        now < app.scr.next_poll_ms - kPollIntervalMs) {
       app.scr.next_poll_ms = now + kPollIntervalMs;
       if (app.set.clock) ShowClock(app, true);
       return PollKey(app, 0);

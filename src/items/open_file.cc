@@ -18,6 +18,12 @@ size_t WindowSize(char mode, int record_length) {
   return std::max<size_t>(1, kDefaultBuffer / rl) * rl;
 }
 
+// A text input file has the wrong mode for writing; a file that could only
+// be opened for reading denies it.
+int RefusedWrite(const OpenFile& file) {
+  return file.Mode() == 'I' ? err::kBadFileMode : err::kPermissionDenied;
+}
+
 }  // namespace
 
 OpenFile::OpenFile(char mode, std::string name, int record_length,
@@ -144,7 +150,7 @@ int OpenFile::Get(int64_t position, void* buf, size_t n, size_t* got) {
 }
 
 int OpenFile::Put(int64_t position, const void* buf, size_t n) {
-  if (!Writable()) return err::kBadFileMode;
+  if (!Writable()) return RefusedWrite(*this);
   if (position < 1) return err::kBadRecordNumber;
   return WriteAt(position - 1, buf, n);
 }
@@ -225,7 +231,7 @@ int64_t OpenFile::Tell() const {
 }
 
 int OpenFile::Print(std::string_view text) {
-  if (!Writable()) return err::kBadFileMode;
+  if (!Writable()) return RefusedWrite(*this);
   const int e = WriteAt(out_pos_, text.data(), text.size());
   if (e == 0) out_pos_ += static_cast<int64_t>(text.size());
   return e;
@@ -241,7 +247,7 @@ int OpenFile::Length(int64_t* length) {
 }
 
 int OpenFile::Truncate(int64_t length) {
-  if (!Writable()) return err::kBadFileMode;
+  if (!Writable()) return RefusedWrite(*this);
   if (length < 0) return err::kBadRecordNumber;
   int e = Flush();
   if (e != 0) return e;

@@ -269,11 +269,10 @@ TEST(FOpenTest, HeldFileThatComesFreeOpensAndLeavesTheTriesShown) {
   t.files.FailOpen("nodes.net", err::kPermissionDenied, 2);
   int16_t fn = -1;
   const double secs = TestSeconds(
-      t, [&] { fn = FOpen(t.app, "B", t.dir.File("NODES.NET"), 0, true); });
+      t, [&] { fn = FOpen(t.app, "I", t.dir.File("NODES.NET"), 0, true); });
   EXPECT_EQ(fn, 1);
   EXPECT_NEAR(secs, 2.0, 0.2);
-  EXPECT_EQ(t.Text(21, 6, 24), "Opening NODES.NET, Tries");
-  EXPECT_EQ(t.Text(21, 6, 28), "Opening NODES.NET, Tries = 2");
+  EXPECT_EQ(t.Text(21, 6, 30), "Opening NODES.NET, Tries = 2  ");
   EXPECT_EQ(t.Text(22, 6, 29), "File Handle: 1 | ErrLevel: 70");
 }
 
@@ -321,6 +320,48 @@ TEST(FOpenTest, WholeFileLockOutlivesAnotherDescriptorOfTheSameFile) {
   EXPECT_FALSE(OtherProcessCanLock(t.dir.File("PACK.NET"), false));
   FClose(t.app, fn);
   EXPECT_TRUE(OtherProcessCanLock(t.dir.File("PACK.NET"), true));
+}
+
+TEST(FOpenTest, SecondNumberOfAHeldFileTakesTheLockOverOnClose) {
+  TestApp t;
+  t.app.host.sharing = true;
+  t.dir.Write("PACK.NET", "packet");
+  const std::string path = t.dir.File("PACK.NET");
+  const int16_t bytes = FOpen(t.app, "B", path, 0, true);
+  const int16_t text = FOpen(t.app, "I", path, 0, true);
+  ASSERT_EQ(bytes, 1);
+  ASSERT_EQ(text, 2);
+  EXPECT_EQ(t.console.out, "");
+  FClose(t.app, bytes);
+  // The text input still holds the file: others may read, not write.
+  EXPECT_TRUE(OtherProcessCanLock(path, false));
+  EXPECT_FALSE(OtherProcessCanLock(path, true));
+  FClose(t.app, text);
+  EXPECT_TRUE(OtherProcessCanLock(path, true));
+}
+
+TEST(FOpenTest, AReadOnlyFileOpensForBytesAndRefusesWrites) {
+  TestApp t;
+  t.app.host.sharing = true;
+  t.dir.Write("VEXA2GUI.BIN", "resource");
+  t.files.FailOpen("VEXA2GUI.BIN", err::kPermissionDenied, -1, true);
+  int16_t fn = 0;
+  const double secs = TestSeconds(
+      t, [&] { fn = FOpen(t.app, "B", t.dir.File("VEXA2GUI.BIN"), 0, true); });
+  ASSERT_NE(fn, 0);
+  EXPECT_LT(secs, 0.5);
+  EXPECT_EQ(t.console.out, "");
+  OpenFile& f = *FFile(t.app, fn);
+  char buf[8];
+  ASSERT_EQ(f.Get(1, buf, 8), 0);
+  EXPECT_EQ(std::string(buf, 8), "resource");
+  EXPECT_EQ(f.Put(1, "X", 1), err::kPermissionDenied);
+  // Held for reading: others may read it too, not write it.
+  EXPECT_TRUE(OtherProcessCanLock(t.dir.File("VEXA2GUI.BIN"), false));
+  EXPECT_FALSE(OtherProcessCanLock(t.dir.File("VEXA2GUI.BIN"), true));
+  EXPECT_EQ(FSize(t.app, t.dir.File("VEXA2GUI.BIN")), 8);
+  FClose(t.app, fn);
+  EXPECT_EQ(t.dir.Read("VEXA2GUI.BIN"), "resource");
 }
 
 TEST(FOpenTest, OutputDoesNotTruncateAFileThatAnotherProcessHolds) {

@@ -69,8 +69,9 @@ void FaultyFiles::ReadErrorAt(const std::string& name, int64_t offset) {
   faults_.read_errors[UpperShortName(name)].push_back(offset);
 }
 
-void FaultyFiles::FailOpen(const std::string& name, int error, int times) {
-  faults_.open_faults[UpperShortName(name)] = {error, times};
+void FaultyFiles::FailOpen(const std::string& name, int error, int times,
+                           bool for_writing) {
+  faults_.open_faults[UpperShortName(name)] = {error, times, for_writing};
 }
 
 void FaultyFiles::Clear() {
@@ -84,7 +85,8 @@ int FaultyFiles::Open(const OpenRequest& request,
   ++faults_.opens;
   const std::string name = UpperShortName(request.path);
   auto it = faults_.open_faults.find(name);
-  if (it != faults_.open_faults.end() && it->second.times != 0) {
+  if (it != faults_.open_faults.end() && it->second.times != 0 &&
+      (!it->second.for_writing || request.access != FileAccess::kRead)) {
     if (it->second.times > 0) --it->second.times;
     return it->second.error;
   }

@@ -26,8 +26,10 @@ class FaultyFiles : public FileServices {
   // that covers the 0-based offset fails with a device I/O error (57).
   void ReadErrorAt(const std::string& name, int64_t offset);
   // The next `times` openings of `name` (last component, without regard to
-  // case) fail with the error number; -1: every one.
-  void FailOpen(const std::string& name, int error, int times = -1);
+  // case) fail with the error number; -1: every one. With for_writing only
+  // the openings that ask for write access fail (a read-only file).
+  void FailOpen(const std::string& name, int error, int times = -1,
+                bool for_writing = false);
   // No more faults (the counts stay).
   void Clear();
 
@@ -55,6 +57,7 @@ class FaultyFiles : public FileServices {
     struct OpenFault {
       int error;
       int times;
+      bool for_writing;
     };
     std::map<std::string, OpenFault> open_faults;  // upper name
     int reads = 0;
