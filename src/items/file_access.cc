@@ -89,8 +89,11 @@ struct Attempt {
 int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   FileServices& fs = app.sys.fs;
   if (a.exclusive) {
-    const int e = fs.Delete(a.name);
-    if (e != 0 && e != err::kFileNotFound) return e;
+    // Every old file of the name, in whatever case.
+    for (int left = 8; left > 0 && !fs.Resolve(a.name).empty(); --left) {
+      const int e = fs.Delete(a.name);
+      if (e != 0 && e != err::kFileNotFound) return e;
+    }
   }
   OpenRequest request;
   request.path = a.name;

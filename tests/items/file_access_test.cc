@@ -406,10 +406,12 @@ TEST(FOpenTest, LastingDeviceErrorEndsTheProgramThroughTheErrorReport) {
 TEST(FCreateTest, DeletesTheOldFileAndCreatesANewOneExclusively) {
   TestApp t;
   t.dir.Write("pack.vx2", "old index");
+  t.dir.Write("Pack.Vx2", "older index");
   const int16_t fn = FCreate(t.app, "R", t.dir.File("PACK.VX2"), 19);
   ASSERT_NE(fn, 0);
   FClose(t.app, fn);
   EXPECT_FALSE(t.dir.Exists("pack.vx2"));
+  EXPECT_FALSE(t.dir.Exists("Pack.Vx2"));
   EXPECT_EQ(t.dir.Read("PACK.VX2"), "");
   EXPECT_EQ(FCreate(t.app, "I", t.dir.File("PACK.VX2")), 0);
 }

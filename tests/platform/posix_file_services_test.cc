@@ -62,6 +62,29 @@ TEST(PosixFileServicesTest, ResolveFindsANameWithoutRegardToCase) {
   EXPECT_EQ(fs.Resolve(dir.File("NODIR/BBSDATA.NET")), "");
 }
 
+TEST(PosixFileServicesTest, DirectoriesNamedInAnyCaseAreFound) {
+  TempDir dir;
+  dir.Write("Data/Nets/p1.net", "packet");
+  PosixFileServices fs;
+  const std::string dos = dir.path() + "/DATA/NETS/";
+  EXPECT_EQ(fs.Resolve(dos + "P1.NET"), dir.File("Data/Nets/p1.net"));
+  EXPECT_EQ(fs.Resolve(dos + "P2.NET"), "");
+  EXPECT_EQ(fs.List(dos, "P*.*"), (std::vector<std::string>{"p1.net"}));
+  EXPECT_TRUE(fs.DirExists(dos));
+  EXPECT_FALSE(fs.DirExists(dir.path() + "/DATA/MAIL/"));
+  OpenRequest r;
+  r.path = dos + "NEW.VX2";
+  r.access = FileAccess::kReadWrite;
+  r.create = true;
+  std::unique_ptr<PlatformFile> f;
+  ASSERT_EQ(fs.Open(r, &f), 0);
+  EXPECT_TRUE(dir.Exists("Data/Nets/NEW.VX2"));
+  // A rename over a name in another case replaces that file.
+  EXPECT_EQ(fs.Rename(dos + "NEW.VX2", dos + "P1.NET"), 0);
+  EXPECT_EQ(fs.List(dos, "*.*"), (std::vector<std::string>{"p1.net"}));
+  EXPECT_EQ(dir.Read("Data/Nets/p1.net"), "");
+}
+
 TEST(PosixFileServicesTest, OpenFailuresMapToTheProgramsErrorNumbers) {
   TempDir dir;
   dir.Write("FILE.TXT", "x");
@@ -102,7 +125,7 @@ TEST(PosixFileServicesTest, ExclusiveCreateRefusesAnExistingNameOrLink) {
   ASSERT_EQ(
       ::symlink(dir.File("NOWHERE").c_str(), dir.File("DANGLING").c_str()), 0);
   PosixFileServices fs;
-  for (const char* name : {"TARGET", "LINK", "DANGLING"}) {
+  for (const char* name : {"TARGET", "LINK", "DANGLING", "target", "Link"}) {
     OpenRequest r;
     r.path = dir.File(name);
     r.access = FileAccess::kReadWrite;
