@@ -65,6 +65,16 @@ bool HeldByUs(const App& app, const FileKey& key) {
   return false;
 }
 
+// Writes back what other numbers of the same file still buffer, so that a
+// new descriptor (FSize on the open packet, a second reader) sees it. A
+// failing write stays buffered with its owner, whose FClose reports it.
+void FlushSiblings(App& app, const FileKey& key) {
+  if (!key.Known()) return;
+  for (auto& slot : app.files.slots) {
+    if (slot && slot->Raw().Key() == key) slot->Flush();
+  }
+}
+
 // When the descriptor that held the lock is closed while the file is still
 // open under another number, that one takes the lock over, so the file
 // stays protected as long as the program has it open.
@@ -117,7 +127,9 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
     }
   }
   if (e != 0) return e;
-  const bool lock = app.host.sharing && !HeldByUs(app, file->Key());
+  const bool ours = HeldByUs(app, file->Key());
+  if (ours) FlushSiblings(app, file->Key());
+  const bool lock = app.host.sharing && !ours;
   if (lock) {
     e = file->Lock(!read_only);
     if (e != 0) return e;

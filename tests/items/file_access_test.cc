@@ -315,6 +315,9 @@ TEST(FOpenTest, WholeFileLockOutlivesAnotherDescriptorOfTheSameFile) {
       TestSeconds(t, [&] { size = FSize(t.app, t.dir.File("pack.net")); });
   EXPECT_EQ(size, 1234);
   EXPECT_LT(secs, 0.5);
+  // Bytes still in the window of the open number count too.
+  ASSERT_EQ(FFile(t.app, fn)->Put(2001, "x", 1), 0);
+  EXPECT_EQ(FSize(t.app, t.dir.File("PACK.NET")), 2001);
   EXPECT_EQ(t.console.out, "");
   EXPECT_TRUE(IsOpen(t.app, fn));
   EXPECT_FALSE(OtherProcessCanLock(t.dir.File("PACK.NET"), false));
