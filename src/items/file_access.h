@@ -119,7 +119,11 @@ struct FileTable {
 // Opens a file in mode "A", "B", "I", "O" or "R" (either case) and returns
 // its file number, 0 on failure (after the messages of the layer). A record
 // length of 0 means 8192. With must_exist a missing file gives 0 silently;
-// otherwise "A", "B", "O" and "R" create a missing file.
+// otherwise "A", "B", "O" and "R" create a missing file. With sharing the
+// file is locked whole (shared for "I", exclusive otherwise); a file the
+// program already holds under another number is not locked twice, and
+// takes the lock over when that number is closed. A "B" or "R" file that
+// may only be read opens for reading, and its writes are refused.
 int16_t FOpen(App& app, std::string_view mode, const std::string& name,
               int record_length = 0, bool must_exist = false);
 // Creates a file anew for the program's own use in a shared directory (the
