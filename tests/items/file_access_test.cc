@@ -535,6 +535,10 @@ TEST(OpenFileTest, ReadCharsSeekAndTellFollowTheInputPosition) {
   ASSERT_EQ(f.LineInput(&s), 0);
   EXPECT_EQ(s, "one");
   EXPECT_EQ(f.Seek(0), err::kBadRecordNumber);
+  // A count far beyond the file gives what there is.
+  ASSERT_EQ(f.Seek(1), 0);
+  ASSERT_EQ(f.ReadChars(size_t{1} << 40, &s), 0);
+  EXPECT_EQ(s, "line one\r\nrest");
   EXPECT_EQ(f.Put(1, "x", 1), err::kBadFileMode);
   EXPECT_EQ(f.Print("x"), err::kBadFileMode);
 }
@@ -553,6 +557,8 @@ TEST(OpenFileTest, ReadPastTheEndFillsZerosAndReportsWhatWasRead) {
     ASSERT_EQ(f.Get(50, buf, 3, &got), 0);
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(f.Get(0, buf, 3, &got), err::kBadRecordNumber);
+    EXPECT_EQ(f.Get(INT64_MAX, buf, 3, &got), err::kBadRecordNumber);
+    EXPECT_EQ(f.GetRecord(INT64_MAX / 2, buf, &got), err::kBadRecordNumber);
     FClose(t.app, fn);
   }
 }
