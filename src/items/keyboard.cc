@@ -53,8 +53,11 @@ std::string GetKey(App& app, int mode) {
     }
     return std::string();
   }
+  // Mode 0 leaves the clock field alone (the view may cover the top row);
+  // the hourly chime is still tested.
+  const bool draw_clock = mode != kKeyWait;
   for (;;) {
-    if (app.set.clock) ShowClock(app, true);
+    if (app.set.clock) ShowClock(app, draw_clock);
     std::string key = PollKey(app, 50);
     if (!key.empty()) return key;
   }
