@@ -1,15 +1,47 @@
 #include "startup/entry.h"
 
 #include "startup/app.h"
+#include "startup/browser.h"
+#include "startup/command_line.h"
+#include "ui/exit.h"
 #include "ui/screens.h"
 
 namespace vx2 {
 
-// The command line and Init come with the start-up.
-void RunProgram(App& app, const std::string&) {
+void RunProgram(App& app, const std::string& command_tail) {
   ConsoleLine(app, "");
-  ConsoleLine(app, "VEXA-II v1.11");
+  ConsoleLine(app, Banner());
   ConsoleLine(app, "");
+  const CommandLine cl = ParseCommandLine(
+      command_tail,
+      [&](const std::string& dir) { return app.sys.fs.DirExists(dir); });
+  if (cl.version) {
+    ConsoleLine(app, VersionLine());
+    EndProgram(0);
+  }
+  app.start.log = cl.log;
+  app.start.lomem = cl.lomem;
+  app.start.nohi = cl.nohi;
+  app.start.noini = cl.noini;
+  if (cl.missing_path) {
+    ConsoleLine(app, "");
+    ConsoleLine(app, "\aError: Alternate path " + cl.path + " does not exist!");
+    ConsoleLine(app, "");
+    EndProgram(0);
+  }
+  app.start.alt_path = cl.path;
+  if (cl.help) {
+    ConsoleLine(app, "");
+    for (const std::string& line : HelpScreen()) ConsoleLine(app, line);
+    EndProgram(0);
+  }
+  app.start.start_dir = app.sys.env.CurrentDir();
+  const auto instance = app.sys.env.Get("BRIQ_INSTANCE");
+  app.start.instance = InstanceFrom(instance ? &*instance : nullptr);
+  ConsoleLine(app, "");
+  app.scr.console_mode = true;
+  Main(app);
+  ExitProg(app, !app.scr.console_mode);
 }
 
 }  // namespace vx2

@@ -1,0 +1,15 @@
+// The main packet browser: choose and load a packet, then one key at a time.
+#ifndef VX2_STARTUP_BROWSER_H_
+#define VX2_STARTUP_BROWSER_H_
+
+namespace vx2 {
+
+struct App;
+
+// Runs Init, then the browser's loops; returns when the operator exits or
+// no packet can be loaded any more.
+void Main(App& app);
+
+}  // namespace vx2
+
+#endif  // VX2_STARTUP_BROWSER_H_
