@@ -48,6 +48,10 @@ TEST(TonesTest, SoundOffSilencesTonesAndMessageBells) {
   LoTone(t.app);
   Message(t.app, 1, "\aError: one bell");
   Message(t.app, 1, "\a\aError: two bells");
+  // A pause across the full hour: the chime stays silent too.
+  t.app.set.clock = true;
+  t.clock.Set(2026, 12, 31, 13, 59, 59);
+  Delay(t.app, 2, false);
   EXPECT_TRUE(t.speaker.tones.empty());
   EXPECT_EQ(t.display.bells, 0);
   // The bells are still taken off the text.
