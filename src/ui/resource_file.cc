@@ -9,6 +9,7 @@
 #include "startup/app.h"
 #include "startup/err_log.h"
 #include "ui/exit.h"
+#include "ui/screen_block_painter.h"
 #include "ui/screens.h"
 
 // Set by the build: the copy installed with the program and the one the
@@ -46,8 +47,6 @@ constexpr std::string_view kScreenPrefix = "scr_data_";
 constexpr std::string_view kKinds[] = {"help_index",  "help_text_",
                                        "help_topic_", "pdm_data_",
                                        "pdm_index",   "scr_data_"};
-
-constexpr uint8_t kTransparent = 255;
 
 enum class Verdict { kGood, kCorrupt, kWrongVersion };
 
@@ -269,42 +268,11 @@ std::string GetGUI(App& app, const std::string& screen) {
 }
 
 void ShowGUI(App& app, int row, int col, const std::string& screen) {
-  const std::string payload = !screen.empty() && screen[0] == '\0'
-                                  ? screen.substr(1)
-                                  : GetGUI(app, Lower(screen));
-  if (payload.size() < 2) return;
-  CellScreen& s = app.sys.screen;
-  const int width = Byte(payload, 0);
-  const int height = Byte(payload, 1);
-  const auto colour = [](char c, char first, int count) {
-    return c >= first && c < first + count ? c - first : -1;
-  };
-  size_t i = 2;
-  int r = row;
-  int c = col;
-  for (; r < row + height; ++r) {
-    for (c = col; c < col + width; ++c) {
-      // "|" + foreground + background sets the colour and takes no cell.
-      while (i + 2 < payload.size() && payload[i] == '|') {
-        const char f = payload[i + 1];
-        const char b = payload[i + 2];
-        int fg = colour(f, 'a', 16);
-        if (fg < 0 && colour(f, 'A', 16) >= 0) fg = colour(f, 'A', 16) + 16;
-        int bg = colour(b, 'a', 8);
-        if (bg < 0) bg = colour(b, 'A', 8);
-        if (fg < 0 || bg < 0) break;
-        s.SetColor(fg, bg);
-        i += 3;
-      }
-      if (i >= payload.size()) {
-        s.Locate(r, c);
-        return;
-      }
-      const uint8_t ch = Byte(payload, i++);
-      if (ch != kTransparent) s.Set(r, c, Cell{ch, s.Attr()});
-    }
+  if (!screen.empty() && screen[0] == '\0') {
+    PaintScreenBlock(app, row, col, std::string_view(screen).substr(1));
+    return;
   }
-  s.Locate(r - 1, c);
+  PaintScreenBlock(app, row, col, GetGUI(app, Lower(screen)));
 }
 
 }  // namespace vx2
