@@ -9,7 +9,6 @@
 #include "startup/app.h"
 #include "startup/err_log.h"
 #include "ui/exit.h"
-#include "ui/screen_block_painter.h"
 #include "ui/screens.h"
 
 // Set by the build: the copy installed with the program and the one the
@@ -47,6 +46,28 @@ constexpr std::string_view kScreenPrefix = "scr_data_";
 constexpr std::string_view kKinds[] = {"help_index",  "help_text_",
                                        "help_topic_", "pdm_data_",
                                        "pdm_index",   "scr_data_"};
+
+constexpr uint8_t kTransparent = 255;  // leaves the cell under it
+
+// The colours of a "|" code: foreground "a".."p" (0..15) or "A".."P"
+// (16..31, blinking), background "a".."h" or "A".."H" (0..7).
+bool ColourLetters(char fore, char back, int* fg, int* bg) {
+  if (fore >= 'a' && fore <= 'p') {
+    *fg = fore - 'a';
+  } else if (fore >= 'A' && fore <= 'P') {
+    *fg = fore - 'A' + 16;
+  } else {
+    return false;
+  }
+  if (back >= 'a' && back <= 'h') {
+    *bg = back - 'a';
+  } else if (back >= 'A' && back <= 'H') {
+    *bg = back - 'A';
+  } else {
+    return false;
+  }
+  return true;
+}
 
 enum class Verdict { kGood, kCorrupt, kWrongVersion };
 
@@ -268,11 +289,37 @@ std::string GetGUI(App& app, const std::string& screen) {
 }
 
 void ShowGUI(App& app, int row, int col, const std::string& screen) {
-  if (!screen.empty() && screen[0] == '\0') {
-    PaintScreenBlock(app, row, col, std::string_view(screen).substr(1));
-    return;
+  const std::string payload = !screen.empty() && screen[0] == '\0'
+                                  ? screen.substr(1)
+                                  : GetGUI(app, Lower(screen));
+  if (payload.size() < 2) return;
+  CellScreen& s = app.sys.screen;
+  const int width = Byte(payload, 0);
+  const int height = Byte(payload, 1);
+  size_t i = 2;
+  int r = row;
+  int c = col;
+  for (; r < row + height; ++r) {
+    for (c = col; c < col + width; ++c) {
+      // "|" + foreground + background sets the colour and takes no cell.
+      int fg = 0;
+      int bg = 0;
+      while (i + 2 < payload.size() && payload[i] == '|' &&
+             ColourLetters(payload[i + 1], payload[i + 2], &fg, &bg)) {
+        s.SetColor(fg, bg);
+        i += 3;
+      }
+      if (i >= payload.size()) {
+        s.Locate(r, c);
+        return;
+      }
+      // Cells are set one by one: a block reaching past column 80 is cut
+      // there, never wrapped onto the next row.
+      const uint8_t ch = Byte(payload, i++);
+      if (ch != kTransparent) s.Set(r, c, Cell{ch, s.Attr()});
+    }
   }
-  PaintScreenBlock(app, row, col, GetGUI(app, Lower(screen)));
+  s.Locate(r - 1, c);
 }
 
 }  // namespace vx2
