@@ -315,7 +315,11 @@ TEST_F(MkDemoTest, SameTimeGivesTheSameBytesAndForeignDirectoriesAreRefused) {
   const Bytes before = File("NET1/P1.NET");
   ASSERT_TRUE(BuildDemoBbs(root_, kNow).ok);  // its own directory: fine
   EXPECT_EQ(File("NET1/P1.NET"), before);
-  EXPECT_EQ(File("NET2/BBSDATA.NET"), File("NET2/BBSDATA.NET"));
+  ASSERT_TRUE(BuildDemoBbs(dir_.path() + "/AGAIN", kNow).ok);
+  for (const char* name : {"NET1/S2.NET", "NET2/BBSDATA.NET", "NET2/P4.NET"}) {
+    EXPECT_EQ(ToBytes(dir_.Read(std::string("AGAIN/") + name)), File(name))
+        << name;
+  }
 
   dir_.Write("OTHER.TXT", std::string("not a demo"));
   const DemoResult refused = BuildDemoBbs(dir_.path(), kNow);
