@@ -187,6 +187,20 @@ Packet InboundPacket(DemoClock& clock) {
                                  "speak."}))));
   }
   {
+    // Mail that came in through the hub's gateway from another network.
+    const uint32_t t = clock.HoursAgo(22);
+    p.Add(MakeItem(
+        2, 0, {kHub, 30}, to_ada, t,
+        MailText("Greetings across the gateway", "Bjorn Aasen #30 @2", t,
+                 Lines({std::string(1, kOptional) + "0FidoAddr: 2:201/330",
+                        "Hello Ada,", "",
+                        "a friend in Seattle gave me your address. I run a "
+                        "small board in Bergen",
+                        "and collect lighthouse pictures - I hear you know "
+                        "someone who takes them?",
+                        "", "Best regards from a rainy coast,", "Bjorn"}))));
+  }
+  {
     const uint32_t t = clock.HoursAgo(21);
     p.Add(MakeItem(
         7, 0, {kHarborLights, 9}, to_ada, t,

@@ -78,11 +78,11 @@ Packet NetEditPacket(DemoClock& clock) {
   for (const auto& [minor, method] : lists) {
     p.Add(MakeItem(
         11, minor, kNc, kHostBbs, clock.HoursAgo(16),
-        Lines({"~1~BBSLIST part for group " + std::to_string(minor % 256)}),
+        Lines({"BBSLIST piece for group " + std::to_string(minor % 256)}),
         method));
     p.Add(MakeItem(
         12, minor, kNc, kHostBbs, clock.HoursAgo(16),
-        Lines({"~1~CONNECT part for group " + std::to_string(minor % 256)}),
+        Lines({"CONNECT piece for group " + std::to_string(minor % 256)}),
         method));
   }
   p.Add(MakeItem(14, 0, kNc, kHostBbs, clock.HoursAgo(15),
