@@ -404,7 +404,7 @@ Packet InboundPacket(DemoClock& clock) {
   p.Add(MakeItem(20, 9, {kHub, 0}, kHostBbs, clock.HoursAgo(4),
                  Lines({"Subs info of an unknown kind."})));
   p.Add(MakeItem(28, 0, {kByteBazaar, 0}, kHostBbs, clock.HoursAgo(3),
-                 Lines({"GALACTIC EMPIRES turn 118: your fleet reached "
+                 Lines({"NEBULA BARONS turn 118: your fleet reached "
                         "Procyon IV."})));
   p.Add(MakeItem(13, 0, {kPowersOfTwo, 0}, kHostBbs, clock.HoursAgo(3),
                  Lines({"An item of a main type no one uses."})));
@@ -557,7 +557,7 @@ Packet DeadPacket(DemoClock& clock, const std::vector<uint16_t>& nodes) {
 
 }  // namespace
 
-std::vector<DemoPacket> BriqnetPackets(DemoClock& clock, Rng& /*rng*/,
+std::vector<DemoPacket> BriqnetPackets(DemoClock& clock,
                                        const std::vector<uint16_t>& nodes) {
   std::vector<DemoPacket> out;
   out.push_back({"P1.NET", InboundPacket(clock).bytes()});

@@ -246,7 +246,7 @@ Packet NumberedPacket(DemoClock& clock) {
 
 }  // namespace
 
-std::vector<DemoPacket> FennmarkPackets(DemoClock& clock, Rng& /*rng*/,
+std::vector<DemoPacket> FennmarkPackets(DemoClock& clock,
                                         const std::vector<uint16_t>& nodes) {
   std::vector<DemoPacket> out;
   out.push_back({"NETEDIT.DAT", NetEditPacket(clock).bytes()});
