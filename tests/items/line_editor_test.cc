@@ -100,7 +100,8 @@ TEST_F(LineEditorTest, HiddenEntryShowsStarsUpToTheLastNonBlank) {
   t.keys.Type("a b");
   t.keys.Ext(kHome);
   t.keys.Type("\r");
-  EXPECT_EQ(Build(t.app, 12, 20, 6, kLetters, "", false), "A B");
+  // A hidden entry (the password) keeps the letters as typed.
+  EXPECT_EQ(Build(t.app, 12, 20, 6, kLetters, "", false), "a b");
   EXPECT_EQ(t.Text(12, 20, 6), "***   ");
 }
 
