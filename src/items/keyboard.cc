@@ -45,16 +45,19 @@ std::string GetKey(App& app, int mode) {
     // Polling loops call this once per item; look at the keyboard only
     // every few milliseconds.
     const int64_t now = app.sys.clock.NowMs();
-    if (now >= app.scr.next_poll_ms || now < app.scr.next_poll_ms -
-                                                 kPollIntervalMs) {
+    if (now >= app.scr.next_poll_ms ||
+        now < app.scr.next_poll_ms - kPollIntervalMs) {
       app.scr.next_poll_ms = now + kPollIntervalMs;
       if (app.set.clock) ShowClock(app, true);
       return PollKey(app, 0);
     }
     return std::string();
   }
+  // Mode 0 leaves the clock field alone (the view may cover the top row);
+  // the hourly chime is still tested.
+  const bool draw_clock = mode != kKeyWait;
   for (;;) {
-    if (app.set.clock) ShowClock(app, true);
+    if (app.set.clock) ShowClock(app, draw_clock);
     std::string key = PollKey(app, 50);
     if (!key.empty()) return key;
   }

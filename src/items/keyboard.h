@@ -9,7 +9,9 @@ namespace vx2 {
 
 struct App;
 
-// GetKey modes: wait for a key, wait with the clock forced, or poll.
+// GetKey modes: wait for a key (the clock field is not drawn, for views
+// that cover the top row), wait with the clock drawn, or poll (the clock
+// drawn too).
 constexpr int kKeyWait = 0;
 constexpr int kKeyWaitForceClock = -1;
 constexpr int kKeyPoll = -2;

@@ -4,6 +4,7 @@
 #ifndef VX2_STARTUP_APP_H_
 #define VX2_STARTUP_APP_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "select/item_flags.h"
 #include "select/search_criteria.h"
+#include "startup/err_log.h"
 #include "startup/host_config.h"
 #include "startup/settings.h"
 #include "startup/startup_state.h"
@@ -45,6 +47,8 @@ struct App {
   std::vector<NonExEntry> nonex;  // entries 0..n-1 stand for 1..n
   TextOutput out;
   bool insert_mode = true;  // the keyboard's insert state, kept here
+  int32_t text_buffer_size = 16384;  // buffer of text files, set by DFree
+  ErrorReportState err_report;       // ErrLog's progress through a report
 };
 
 }  // namespace vx2

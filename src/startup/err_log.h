@@ -3,14 +3,37 @@
 #ifndef VX2_STARTUP_ERR_LOG_H_
 #define VX2_STARTUP_ERR_LOG_H_
 
+#include <string>
 #include <string_view>
 
 namespace vx2 {
 
 struct App;
 
-// Logs the error (with /LOG), returns for the ignored class and ends the
-// program in order for every other class.
+// What the report does with an error number.
+enum class ErrorClass {
+  kIgnored,  // the program goes on
+  kMemory,   // out of memory, out of string space
+  kDevice,   // device or disk not ready, faulty or failing
+  kDiskFull,
+  kTooManyFiles,
+  kInternal,  // anything else: a fault of the program
+};
+
+ErrorClass ClassifyError(int error);
+// The report's text for an error of a class that ends the program: the
+// bell character, "Error: " and what went wrong.
+std::string ErrorText(int error);
+
+// Where ErrLog is in a report, so that an error raised while it reports
+// one is told apart from a new report.
+struct ErrorReportState {
+  enum class Phase { kIdle, kLogging, kEnding };
+  Phase phase = Phase::kIdle;
+};
+
+// Appends a line to ERRLOG.VX2 (with /LOG), returns for the ignored class
+// and ends the program in order for every other class.
 void ErrLog(App& app, int error, std::string_view operation);
 
 }  // namespace vx2

@@ -63,6 +63,7 @@ struct Settings {
   int vid_default = 25;
   // The BBS colour table (COLOR[0]..COLOR[9]); ReadColors sets the defaults.
   std::array<uint8_t, 10> color = kDefaultColors;
+  bool operator==(const Settings&) const = default;
 };
 
 // What ReadINI learned about the file, for the upkeep at start-up.

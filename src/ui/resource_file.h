@@ -16,11 +16,20 @@ struct ResourceEntry {
   std::string name;      // the 30 stored name bytes
 };
 
+// The copies of the resource file installed with the program, looked at
+// when the start directory holds none (the installed one first).
+std::vector<std::string> InstalledResourceFiles();
+
 struct ResourceIndex {
   std::string path;  // the file the index was read from
   // Entries 1..N sorted by name; entry 0 never filled.
   std::vector<ResourceEntry> entries = std::vector<ResourceEntry>(1);
+  std::vector<std::string> installed = InstalledResourceFiles();
 };
+
+// The files LoadATable tries, in order: the start directory's
+// VEXA2GUI.BIN, then the installed copies.
+std::vector<std::string> ResourceFileCandidates(const App& app);
 
 void LoadATable(App& app);
 int32_t FindBlock(App& app, const std::string& name);

@@ -16,6 +16,10 @@ struct ScreenState {
   // is, messages are plain console lines.
   bool console_mode = true;
   bool chimed = false;
+  // The clock text last painted and the screen's version right after it:
+  // a poll that finds both unchanged paints nothing.
+  std::string clock_text;
+  uint64_t clock_version = 0;
   int64_t last_present_ms = -1000000;  // when the terminal was last updated
   int64_t next_poll_ms = 0;  // when a polling loop next reads the keyboard
 };

@@ -14,7 +14,9 @@ struct App;
 void ShowClock(App& app, bool draw);
 // The free-space field and the status marks of the last row.
 void ShowStat(App& app);
-void ShowFree(App& app, const std::string& drive);
+// The free space of the file system that holds dir (the loaded packet's
+// directory), in the top row; nothing when dir is empty (no packet yet).
+void ShowFree(App& app, const std::string& dir);
 // A 25-cell bar and the percentage, 30 columns in all.
 void ShowPct(App& app, int row, int col, double fraction);
 void VertiBar(App& app, int col, int top, int bottom, int32_t total,

@@ -1,0 +1,186 @@
+#include "items/helpers.h"
+
+#include <array>
+#include <limits>
+
+#include "platform/clock.h"
+#include "startup/app.h"
+
+namespace vx2 {
+namespace {
+
+constexpr std::array<int, 12> kDaysPerMonth = {31, 28, 31, 30, 31, 30,
+                                               31, 31, 30, 31, 30, 31};
+
+constexpr char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+// Text files are read through a buffer of this size; low-memory mode keeps
+// it small.
+constexpr int32_t kTextBufferSize = 16384;
+constexpr int32_t kLowMemoryTextBufferSize = 2048;
+
+}  // namespace
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int32_t ComputeMonth(int year, int month, int day) {
+  int32_t days = 0;
+  for (int y = 1970; y < year; ++y) days += IsLeapYear(y) ? 366 : 365;
+  // A month out of range must not read past the table.
+  for (int m = 1; m < month && m <= 12; ++m) {
+    days += kDaysPerMonth[static_cast<size_t>(m - 1)];
+  }
+  if (IsLeapYear(year) && month > 2) ++days;
+  return days + day - 1;
+}
+
+int64_t Stamp(App& app) {
+  // One reading of the clock for both the date and the time, so that a
+  // stamp taken at midnight never mixes two days.
+  const LocalTime t = BreakDown(app.sys.clock.NowMs());
+  return static_cast<int64_t>(ComputeMonth(t.year, t.month, t.day)) * 86400 +
+         t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+int32_t FindAge(App& app, int64_t stamp) {
+  const int64_t seconds = Stamp(app) - stamp;
+  if (seconds <= 0) return 0;
+  int64_t hours = seconds / 3600;
+  const int64_t rest = seconds % 3600;
+  if (rest * 2 > 3600 || (rest * 2 == 3600 && hours % 2 == 1)) ++hours;
+  if (hours > std::numeric_limits<int32_t>::max()) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(hours);
+}
+
+std::string Format(std::string_view digits) {
+  std::string out(digits);
+  if (out.size() <= 3) return out;
+  for (size_t cut = out.size() - 3; cut > 0; cut = cut > 3 ? cut - 3 : 0) {
+    out.insert(cut, 1, ',');
+  }
+  return out;
+}
+
+bool IsNum(std::string_view text) {
+  const std::string_view s = TrimBlanks(text);
+  if (s.empty()) return false;
+  bool point = false;
+  for (char c : s) {
+    if (c == '.') {
+      if (point) return false;
+      point = true;
+    } else if (!IsDigit(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string CFix(std::string_view text) {
+  std::string out(text.substr(0, text.find('\0')));
+  const size_t last = out.find_last_not_of(' ');
+  out.erase(last == std::string::npos ? 0 : last + 1);
+  return out;
+}
+
+std::string NoColor(std::string s) {
+  // Heart codes: code 3 and a digit.
+  for (size_t p = 0;
+       (p = s.find('\3', p)) != std::string::npos && p + 1 < s.size();) {
+    if (IsDigit(s[p + 1])) {
+      s.erase(p, 2);
+    } else {
+      ++p;
+    }
+  }
+  // Pipe codes: "|" and two characters between "00" and "23" or between
+  // "B0" and "B7", compared in character order after upper-casing.
+  for (size_t p = 0;
+       (p = s.find('|', p)) != std::string::npos && p + 2 < s.size();) {
+    const std::string code = {Upper(s[p + 1]), Upper(s[p + 2])};
+    if ((code >= "00" && code <= "23") || (code >= "B0" && code <= "B7")) {
+      s.erase(p, 3);
+    } else {
+      ++p;
+    }
+  }
+  return s;
+}
+
+std::string NoTabs(std::string text) {
+  for (char& c : text) {
+    if (c == '\t') c = ' ';
+  }
+  return text;
+}
+
+double B36code(std::string_view text) {
+  double value = 0;
+  for (char c : TrimBlanks(text)) {
+    c = Upper(c);
+    int digit;
+    if (IsDigit(c)) {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'Z') {
+      digit = c - 'A' + 10;
+    } else {
+      return 0;
+    }
+    value = value * 36 + digit;
+  }
+  return value;
+}
+
+std::string FAdjust(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  const std::string dir = path.substr(0, name_at);
+  std::string name = path.substr(name_at);
+  const size_t dot = name.find('.');
+  if (dot != std::string::npos) {
+    const size_t second = name.find('.', dot + 1);
+    if (second != std::string::npos) name.erase(second);
+    if (dot >= 8) {
+      name = name.substr(0, 8) + "." + name.substr(dot + 1, 3);
+    } else {
+      name = name.substr(0, dot + 4);
+    }
+  } else if (name.size() > 8) {
+    name = (name.substr(0, 8) + "." + name.substr(8)).substr(0, 12);
+  }
+  return dir + name;
+}
+
+int64_t DFree(App& app, const std::string& dir) {
+  const std::string where = dir.empty() ? "." : dir;
+  if (!app.sys.fs.DirExists(where)) return -1;
+  const int64_t free = app.sys.fs.FreeBytes(where);
+  if (free < 0) return -1;
+  // The cluster size is not told on this system: text files get the
+  // standard buffer.
+  app.text_buffer_size =
+      app.start.lomem ? kLowMemoryTextBufferSize : kTextBufferSize;
+  return free;
+}
+
+int VideoMode(App& app) {
+  const int rows = app.sys.screen.Rows();
+  return (rows == 25 || rows == 43 || rows == 50) ? rows : 25;
+}
+
+}  // namespace vx2
