@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "items/line_editor.h"
 #include "platform/cell_screen.h"
 #include "startup/app.h"
 #include "ui/tones.h"
 
 namespace vx2 {
-
-std::string Build(App& app, int row, int col, int width,
-                  const std::string& accepted, const std::string& default_text,
-                  bool echo);
 
 namespace {
 

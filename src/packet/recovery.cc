@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "items/item_access.h"
+#include "items/line_editor.h"
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
@@ -11,8 +12,6 @@
 #include "ui/screens.h"
 
 namespace vx2 {
-
-bool YesOrNo(App& app, bool prompt, bool default_yes);
 
 namespace {
 

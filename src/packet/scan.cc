@@ -41,9 +41,9 @@ void CloseBoth(App& app) {
   app.pkt.index.shrink_to_fit();
 }
 
-// Age in whole hours, halves to even, never negative; the age cache holds
-// it up to 999 hours.
-uint16_t AgeCache(int64_t now, int32_t stamp) {
+// The age cache: FindAge's whole hours (halves to even, never negative)
+// against the time taken at the last tick, up to 999 hours.
+uint16_t AgeCache(int64_t now, uint32_t stamp) {
   const int64_t seconds = now - stamp;
   if (seconds <= 0) return 0;
   int64_t hours = seconds / 3600;
@@ -90,7 +90,7 @@ bool TakeItem(ScanState& s, ItemHeader& h, bool folded) {
   } else {
     r.destination = static_cast<uint16_t>(h.dest_count);
   }
-  r.age = AgeCache(s.stamp, static_cast<int32_t>(h.stamp));
+  r.age = AgeCache(s.stamp, h.stamp);
   if (blanked) {
     r.flags = kFlagBlanked;
     ++app.counts.recovery_deleted;
