@@ -65,6 +65,29 @@ bool HeldByUs(const App& app, const FileKey& key) {
   return false;
 }
 
+// Writes back what other numbers of the same file still buffer, so that a
+// new descriptor (FSize on the open packet, a second reader) sees it. A
+// failing write stays buffered with its owner, whose FClose reports it.
+void FlushSiblings(App& app, const FileKey& key) {
+  if (!key.Known()) return;
+  for (auto& slot : app.files.slots) {
+    if (slot && slot->Raw().Key() == key) slot->Flush();
+  }
+}
+
+// When the descriptor that held the lock is closed while the file is still
+// open under another number, that one takes the lock over, so the file
+// stays protected as long as the program has it open.
+void HandOverLock(App& app, const FileKey& key) {
+  if (!key.Known()) return;
+  for (auto& slot : app.files.slots) {
+    if (slot && !slot->Locked() && slot->Raw().Key() == key) {
+      if (slot->Raw().Lock(slot->Writable()) == 0) slot->SetLocked(true);
+      return;
+    }
+  }
+}
+
 struct Attempt {
   char mode;
   const std::string& name;
@@ -76,8 +99,11 @@ struct Attempt {
 int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   FileServices& fs = app.sys.fs;
   if (a.exclusive) {
-    const int e = fs.Delete(a.name);
-    if (e != 0 && e != err::kFileNotFound) return e;
+    // Every old file of the name, in whatever case.
+    for (int left = 8; left > 0 && !fs.Resolve(a.name).empty(); --left) {
+      const int e = fs.Delete(a.name);
+      if (e != 0 && e != err::kFileNotFound) return e;
+    }
   }
   OpenRequest request;
   request.path = a.name;
@@ -88,9 +114,24 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   request.exclusive = a.exclusive;
   std::unique_ptr<PlatformFile> file;
   int e = fs.Open(request, &file);
+  bool read_only = request.access == FileAccess::kRead;
+  if (e == err::kPermissionDenied && (a.mode == 'B' || a.mode == 'R') &&
+      !a.exclusive) {
+    // A file that may be read but not written (a read-only resource or
+    // node file) is still opened, for reading; its writes are refused.
+    request.access = FileAccess::kRead;
+    request.create = false;
+    if (fs.Open(request, &file) == 0) {
+      e = 0;
+      read_only = true;
+    }
+  }
   if (e != 0) return e;
-  if (app.host.sharing && !HeldByUs(app, file->Key())) {
-    e = file->Lock(a.mode != 'I');
+  const bool ours = HeldByUs(app, file->Key());
+  if (ours) FlushSiblings(app, file->Key());
+  const bool lock = app.host.sharing && !ours;
+  if (lock) {
+    e = file->Lock(!read_only);
     if (e != 0) return e;
   }
   // "O" empties the file only once it is locked: a file that another
@@ -101,6 +142,8 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   }
   auto open = std::make_unique<OpenFile>(a.mode, a.name, a.record_length,
                                          std::move(file));
+  open->SetLocked(lock);
+  if (read_only) open->SetReadOnly();
   if (a.mode == 'A') {
     int64_t length = 0;
     e = open->Length(&length);
@@ -235,11 +278,14 @@ void FClose(App& app, int16_t fn) {
   std::unique_ptr<OpenFile> file =
       std::move(app.files.slots[static_cast<size_t>(fn)]);
   int error = file->Flush();
-  if (app.host.sharing) {
+  const bool locked = file->Locked();
+  const FileKey key = locked ? file->Raw().Key() : FileKey{};
+  if (locked) {
     const int unlock = file->Raw().Unlock();
     if (error == 0) error = unlock;
   }
   file.reset();
+  if (locked) HandOverLock(app, key);
   if (error != 0) ErrLog(app, error, "FClose");
 }
 

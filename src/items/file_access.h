@@ -39,6 +39,14 @@ class OpenFile {
   int RecordLength() const { return record_length_; }
   // The file below the buffer: Flush first before using it directly.
   PlatformFile& Raw() { return *file_; }
+  // Whether this descriptor holds the whole-file lock (FOpen and FClose
+  // keep it).
+  bool Locked() const { return locked_; }
+  void SetLocked(bool locked) { locked_ = locked; }
+  // Whether writes are possible: not for "I", nor for a "B" or "R" file
+  // that could be opened only for reading.
+  bool Writable() const { return mode_ != 'I' && !read_only_; }
+  void SetReadOnly() { read_only_ = true; }
 
   // Byte access ("B", "R"): n bytes at a position counted from 1. A read
   // that runs past the end of the file fills the rest with zero bytes and
@@ -76,7 +84,6 @@ class OpenFile {
 
  private:
   bool Readable() const { return mode_ != 'O'; }
-  bool Writable() const { return mode_ != 'I'; }
   // Moves the window so that it holds the 0-based offset.
   int MoveWindow(int64_t offset);
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got);
@@ -87,6 +94,8 @@ class OpenFile {
   std::string name_;
   int record_length_;
   std::unique_ptr<PlatformFile> file_;
+  bool locked_ = false;
+  bool read_only_ = false;
   // One buffer window over the file, [buf_start_, buf_start_ + buf_.size()).
   std::vector<uint8_t> buf_;
   bool loaded_ = false;  // the window holds the file's bytes at buf_start_
@@ -110,7 +119,11 @@ struct FileTable {
 // Opens a file in mode "A", "B", "I", "O" or "R" (either case) and returns
 // its file number, 0 on failure (after the messages of the layer). A record
 // length of 0 means 8192. With must_exist a missing file gives 0 silently;
-// otherwise "A", "B", "O" and "R" create a missing file.
+// otherwise "A", "B", "O" and "R" create a missing file. With sharing the
+// file is locked whole (shared for "I", exclusive otherwise); a file the
+// program already holds under another number is not locked twice, and
+// takes the lock over when that number is closed. A "B" or "R" file that
+// may only be read opens for reading, and its writes are refused.
 int16_t FOpen(App& app, std::string_view mode, const std::string& name,
               int record_length = 0, bool must_exist = false);
 // Creates a file anew for the program's own use in a shared directory (the

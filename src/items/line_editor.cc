@@ -136,15 +136,17 @@ std::string Build(App& app, int row, int col, int width,
         pos = 0;
       }
     } else if (c != '\0' && allowed.find(Upper(c)) != std::string::npos) {
+      // A hidden entry is a secret compared exactly: it keeps its case.
+      const char typed = echo ? Upper(c) : c;
       if (pos >= width) {
         LoTone(app);
       } else {
         if (app.insert_mode) {
           // The field keeps its width: the last character falls off.
-          field.insert(static_cast<size_t>(pos), 1, Upper(c));
+          field.insert(static_cast<size_t>(pos), 1, typed);
           field.resize(static_cast<size_t>(width));
         } else {
-          field[static_cast<size_t>(pos)] = Upper(c);
+          field[static_cast<size_t>(pos)] = typed;
         }
         ++pos;
       }

@@ -12,7 +12,8 @@ struct App;
 // Edits a field of `width` cells at row, col (0 = the cursor's row or
 // column), starting with `def`. Only the characters in `accepted` (compared
 // in upper case) are taken, and letters are kept in upper case. Without
-// echo the field shows "*" up to its last non-blank. Enter returns the
+// echo the field shows "*" up to its last non-blank and keeps the letters
+// as typed (a password is compared exactly). Enter returns the
 // field without surrounding blanks; ESC clears a field that holds
 // something and returns "" from an empty one.
 std::string Build(App& app, int row, int col, int width,

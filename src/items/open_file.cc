@@ -8,6 +8,8 @@ namespace vx2 {
 namespace {
 
 constexpr int kDefaultBuffer = 8192;
+// Far beyond any file of the system; keeps position arithmetic in range.
+constexpr int64_t kMaxPosition = int64_t{1} << 48;
 
 // The window of a record file holds whole records, about 8 KB of them, so
 // that a record never straddles two windows.
@@ -16,6 +18,12 @@ size_t WindowSize(char mode, int record_length) {
   const size_t rl = static_cast<size_t>(record_length);
   if (mode != 'R') return rl;
   return std::max<size_t>(1, kDefaultBuffer / rl) * rl;
+}
+
+// A text input file has the wrong mode for writing; a file that could only
+// be opened for reading denies it.
+int RefusedWrite(const OpenFile& file) {
+  return file.Mode() == 'I' ? err::kBadFileMode : err::kPermissionDenied;
 }
 
 }  // namespace
@@ -139,24 +147,28 @@ int OpenFile::WriteAt(int64_t offset, const void* buf, size_t n) {
 int OpenFile::Get(int64_t position, void* buf, size_t n, size_t* got) {
   if (got != nullptr) *got = 0;
   if (!Readable()) return err::kBadFileMode;
-  if (position < 1) return err::kBadRecordNumber;
+  if (position < 1 || position > kMaxPosition) return err::kBadRecordNumber;
   return ReadAt(position - 1, buf, n, got);
 }
 
 int OpenFile::Put(int64_t position, const void* buf, size_t n) {
-  if (!Writable()) return err::kBadFileMode;
-  if (position < 1) return err::kBadRecordNumber;
+  if (!Writable()) return RefusedWrite(*this);
+  if (position < 1 || position > kMaxPosition) return err::kBadRecordNumber;
   return WriteAt(position - 1, buf, n);
 }
 
 int OpenFile::GetRecord(int64_t record, void* buf, size_t* got) {
-  if (record < 1) return err::kBadRecordNumber;
+  if (record < 1 || record > kMaxPosition / record_length_) {
+    return err::kBadRecordNumber;
+  }
   return Get((record - 1) * record_length_ + 1, buf,
              static_cast<size_t>(record_length_), got);
 }
 
 int OpenFile::PutRecord(int64_t record, const void* buf) {
-  if (record < 1) return err::kBadRecordNumber;
+  if (record < 1 || record > kMaxPosition / record_length_) {
+    return err::kBadRecordNumber;
+  }
   return Put((record - 1) * record_length_ + 1, buf,
              static_cast<size_t>(record_length_));
 }
@@ -194,13 +206,21 @@ int OpenFile::LineInput(std::string* line) {
 int OpenFile::ReadChars(size_t n, std::string* out) {
   out->clear();
   if (!Readable()) return err::kBadFileMode;
-  out->resize(n);
-  size_t got = 0;
-  const int e = ReadAt(in_pos_, out->data(), n, &got);
-  out->resize(got);
-  in_pos_ += static_cast<int64_t>(got);
-  if (e != 0) return e;
-  return got == 0 && n > 0 ? err::kInputPastEnd : 0;
+  // In pieces: a count taken from a damaged length field must not make
+  // room for more than the file holds.
+  constexpr size_t kPiece = 65536;
+  while (out->size() < n) {
+    const size_t have = out->size();
+    const size_t want = std::min(kPiece, n - have);
+    out->resize(have + want);
+    size_t got = 0;
+    const int e = ReadAt(in_pos_, out->data() + have, want, &got);
+    out->resize(have + got);
+    in_pos_ += static_cast<int64_t>(got);
+    if (e != 0) return e;
+    if (got < want) break;
+  }
+  return out->empty() && n > 0 ? err::kInputPastEnd : 0;
 }
 
 bool OpenFile::AtEnd() {
@@ -215,7 +235,7 @@ bool OpenFile::AtEnd() {
 }
 
 int OpenFile::Seek(int64_t position) {
-  if (position < 1) return err::kBadRecordNumber;
+  if (position < 1 || position > kMaxPosition) return err::kBadRecordNumber;
   in_pos_ = out_pos_ = position - 1;
   return 0;
 }
@@ -225,7 +245,7 @@ int64_t OpenFile::Tell() const {
 }
 
 int OpenFile::Print(std::string_view text) {
-  if (!Writable()) return err::kBadFileMode;
+  if (!Writable()) return RefusedWrite(*this);
   const int e = WriteAt(out_pos_, text.data(), text.size());
   if (e == 0) out_pos_ += static_cast<int64_t>(text.size());
   return e;
@@ -241,7 +261,7 @@ int OpenFile::Length(int64_t* length) {
 }
 
 int OpenFile::Truncate(int64_t length) {
-  if (!Writable()) return err::kBadFileMode;
+  if (!Writable()) return RefusedWrite(*this);
   if (length < 0) return err::kBadRecordNumber;
   int e = Flush();
   if (e != 0) return e;

@@ -56,8 +56,9 @@ class FileServices {
   virtual ~FileServices() = default;
   virtual int Open(const OpenRequest& request,
                    std::unique_ptr<PlatformFile>* file) = 0;
-  // The path of an existing file whose last component matches without
-  // regard to case (the exact name first); "" when there is none.
+  // The path of an existing file whose components match without regard to
+  // case (the exact name first); "" when there is none. Open, List,
+  // Rename and the directory calls match paths the same way.
   virtual std::string Resolve(const std::string& path) = 0;
   // File names (not directories) in dir that match a DOS mask such as
   // "P*.*" without regard to case, sorted by name.

@@ -129,6 +129,73 @@ bool GlobNoCase(const char* name, const char* mask) {
   }
 }
 
+bool Exists(const std::string& path) {
+  struct stat st;
+  // lstat: a dangling link is an entry too (one that Delete must find).
+  return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name without regard to case.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::string();
+  std::string found;
+  while (struct dirent* e = ::readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The path with every component that is missing as written matched
+// without regard to case (DOS names from the BBS's files meet directories
+// named in any case); "" when a component is not there at all.
+std::string MatchPath(const std::string& path) {
+  if (path.empty() || Exists(path)) return path;
+  std::string out;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    const std::string part = path.substr(i, j - i);
+    if (!part.empty()) {
+      if (Exists(out + part)) {
+        out += part;
+      } else {
+        const std::string found = FindNoCase(out, part);
+        if (found.empty()) return std::string();
+        out += found;
+      }
+    }
+    if (j < path.size()) out += '/';
+    i = j + 1;
+  }
+  return out;
+}
+
+// The directory of the path matched as far as it exists, then the name as
+// given: where a new file goes.
+std::string MatchForCreate(const std::string& path) {
+  const std::string dir = DirOf(path);
+  const std::string matched = dir.empty() ? dir : MatchPath(dir);
+  return (matched.empty() ? dir : matched) + path.substr(dir.size());
+}
+
+// An existing path as matched, else where it would be created.
+std::string MatchExistingOrNew(const std::string& path) {
+  const std::string found = MatchPath(path);
+  return found.empty() ? MatchForCreate(path) : found;
+}
+
+// A directory as matched; as given when it is not there.
+std::string MatchDir(const std::string& dir) {
+  const std::string found = MatchPath(dir);
+  return found.empty() ? dir : found;
+}
+
 }  // namespace
 
 bool MatchesDosMask(const std::string& name, const std::string& mask) {
@@ -161,13 +228,23 @@ int PosixFileServices::Open(const OpenRequest& r,
   if (r.create) flags |= O_CREAT;
   if (r.truncate) flags |= O_TRUNC;
   if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
-  std::string path = r.path;
-  if (!r.exclusive) {
-    const std::string found = Resolve(path);
-    if (!found.empty()) path = found;
+  if (r.path.empty() || r.path.find('\0') != std::string::npos) {
+    return err::kBadFileName;
   }
+  // An exclusive creation never takes over an existing entry, nor makes a
+  // second one of the same DOS name in another case.
+  if (r.exclusive && !MatchPath(r.path).empty()) return err::kFileExists;
+  const std::string path =
+      r.exclusive ? MatchForCreate(r.path) : MatchExistingOrNew(r.path);
   const int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) return LastError();
+  if (fd < 0) {
+    const int e = LastError();
+    // A missing directory is "path not found", not a missing file.
+    if (e == err::kFileNotFound && !DirExists(DirOf(path))) {
+      return err::kPathNotFound;
+    }
+    return e;
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -178,34 +255,22 @@ int PosixFileServices::Open(const OpenRequest& r,
 }
 
 std::string PosixFileServices::Resolve(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) return path;
-  const std::string dir = DirOf(path);
-  const std::string base = path.substr(dir.size());
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return std::string();
-  std::string found;
-  while (struct dirent* e = ::readdir(d)) {
-    if (EqualNoCase(e->d_name, base)) {
-      found = dir + e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
+  return MatchPath(path);
 }
 
 std::vector<std::string> PosixFileServices::List(const std::string& dir,
                                                  const std::string& mask) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  const std::string where = MatchDir(dir);
+  DIR* d = ::opendir(where.empty() ? "." : where.c_str());
   if (d == nullptr) return names;
   while (struct dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
     if (name == "." || name == ".." || !MatchesDosMask(name, mask)) continue;
     struct stat st;
-    const std::string full =
-        (dir.empty() || dir.back() == '/') ? dir + name : dir + "/" + name;
+    const std::string full = (where.empty() || where.back() == '/')
+                                 ? where + name
+                                 : where + "/" + name;
     if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       names.push_back(name);
     }
@@ -222,24 +287,31 @@ int PosixFileServices::Delete(const std::string& path) {
 }
 
 int PosixFileServices::Rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+  // `to` replaces an existing file of that name in whatever case, so that
+  // no second file of the same DOS name remains.
+  const std::string source = MatchExistingOrNew(from);
+  const std::string target = MatchExistingOrNew(to);
+  return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : LastError();
 }
 
 bool PosixFileServices::DirExists(const std::string& dir) {
   struct stat st;
-  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 &&
+  const std::string where = MatchDir(dir);
+  return ::stat(where.empty() ? "." : where.c_str(), &st) == 0 &&
          S_ISDIR(st.st_mode);
 }
 
 int64_t PosixFileServices::FreeBytes(const std::string& dir) {
   struct statvfs vfs;
-  if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return -1;
+  const std::string where = MatchDir(dir);
+  if (::statvfs(where.empty() ? "." : where.c_str(), &vfs) != 0) return -1;
   return static_cast<int64_t>(vfs.f_bavail) *
          static_cast<int64_t>(vfs.f_frsize);
 }
 
 int PosixFileServices::SyncDir(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(),
+  const std::string where = MatchDir(dir);
+  const int fd = ::open(where.empty() ? "." : where.c_str(),
                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return LastError();
   const int rc = ::fsync(fd) == 0 ? 0 : LastError();

@@ -119,11 +119,14 @@ void AppendLogLine(App& app, int error, std::string_view operation) {
 
 [[noreturn]] void EndAfterError(App& app, int error, ErrorClass cls,
                                 std::string_view operation) {
-  for (int16_t fn = 1; fn <= kLastFileClosed; ++fn) FClose(app, fn);
-  if (!app.pkt.file.empty()) {
-    FKill(app, Index(app.host.temp_dir, app.pkt.file));
+  {
+    PhaseScope quiet(app.err_report, ErrorReportState::Phase::kQuiet);
+    for (int16_t fn = 1; fn <= kLastFileClosed; ++fn) FClose(app, fn);
+    if (!app.pkt.file.empty()) {
+      FKill(app, Index(app.host.temp_dir, app.pkt.file));
+    }
+    FKill(app, app.pkt.dir + TFName(app.start.instance));
   }
-  FKill(app, app.pkt.dir + TFName(app.start.instance));
 
   std::string text = ErrorText(error);
   if (!text.empty() && text[0] == '\a') text.erase(0, 1);
@@ -210,12 +213,12 @@ void ErrLog(App& app, int error, std::string_view operation) {
   using Phase = ErrorReportState::Phase;
   ErrorReportState& state = app.err_report;
   const ErrorClass cls = ClassifyError(error);
-  if (state.phase == Phase::kLogging) return;
-  if (state.phase == Phase::kEnding) {
+  if (state.phase == Phase::kQuiet) return;
+  if (state.phase == Phase::kReporting) {
     if (cls == ErrorClass::kIgnored) return;
     FailInsideReport(app);
   }
-  PhaseScope scope(state, Phase::kEnding);
+  PhaseScope scope(state, Phase::kReporting);
   try {
     // The screen is repainted only for a report that shows something: an
     // ignored error must not paint the browser over the view that goes on.
@@ -223,7 +226,7 @@ void ErrLog(App& app, int error, std::string_view operation) {
       RepaintBrowser(app);
     }
     if (app.start.log) {
-      PhaseScope logging(state, Phase::kLogging);
+      PhaseScope quiet(state, Phase::kQuiet);
       AppendLogLine(app, error, operation);
     }
     if (cls == ErrorClass::kIgnored) return;

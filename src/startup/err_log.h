@@ -26,9 +26,11 @@ ErrorClass ClassifyError(int error);
 std::string ErrorText(int error);
 
 // Where ErrLog is in a report, so that an error raised while it reports
-// one is told apart from a new report.
+// one is told apart from a new report. While it appends to the log or
+// closes and deletes files such errors are expected (a full disk) and pass;
+// anywhere else in the report they end the program at once.
 struct ErrorReportState {
-  enum class Phase { kIdle, kLogging, kEnding };
+  enum class Phase { kIdle, kReporting, kQuiet };
   Phase phase = Phase::kIdle;
 };
 

@@ -47,7 +47,27 @@ constexpr std::string_view kKinds[] = {"help_index",  "help_text_",
                                        "help_topic_", "pdm_data_",
                                        "pdm_index",   "scr_data_"};
 
-constexpr uint8_t kTransparent = 255;
+constexpr uint8_t kTransparent = 255;  // leaves the cell under it
+
+// The colours of a "|" code: foreground "a".."p" (0..15) or "A".."P"
+// (16..31, blinking), background "a".."h" or "A".."H" (0..7).
+bool ColourLetters(char fore, char back, int* fg, int* bg) {
+  if (fore >= 'a' && fore <= 'p') {
+    *fg = fore - 'a';
+  } else if (fore >= 'A' && fore <= 'P') {
+    *fg = fore - 'A' + 16;
+  } else {
+    return false;
+  }
+  if (back >= 'a' && back <= 'h') {
+    *bg = back - 'a';
+  } else if (back >= 'A' && back <= 'H') {
+    *bg = back - 'A';
+  } else {
+    return false;
+  }
+  return true;
+}
 
 enum class Verdict { kGood, kCorrupt, kWrongVersion };
 
@@ -276,23 +296,16 @@ void ShowGUI(App& app, int row, int col, const std::string& screen) {
   CellScreen& s = app.sys.screen;
   const int width = Byte(payload, 0);
   const int height = Byte(payload, 1);
-  const auto colour = [](char c, char first, int count) {
-    return c >= first && c < first + count ? c - first : -1;
-  };
   size_t i = 2;
   int r = row;
   int c = col;
   for (; r < row + height; ++r) {
     for (c = col; c < col + width; ++c) {
       // "|" + foreground + background sets the colour and takes no cell.
-      while (i + 2 < payload.size() && payload[i] == '|') {
-        const char f = payload[i + 1];
-        const char b = payload[i + 2];
-        int fg = colour(f, 'a', 16);
-        if (fg < 0 && colour(f, 'A', 16) >= 0) fg = colour(f, 'A', 16) + 16;
-        int bg = colour(b, 'a', 8);
-        if (bg < 0) bg = colour(b, 'A', 8);
-        if (fg < 0 || bg < 0) break;
+      int fg = 0;
+      int bg = 0;
+      while (i + 2 < payload.size() && payload[i] == '|' &&
+             ColourLetters(payload[i + 1], payload[i + 2], &fg, &bg)) {
         s.SetColor(fg, bg);
         i += 3;
       }
@@ -300,6 +313,8 @@ void ShowGUI(App& app, int row, int col, const std::string& screen) {
         s.Locate(r, c);
         return;
       }
+      // Cells are set one by one: a block reaching past column 80 is cut
+      // there, never wrapped onto the next row.
       const uint8_t ch = Byte(payload, i++);
       if (ch != kTransparent) s.Set(r, c, Cell{ch, s.Attr()});
     }

@@ -8,7 +8,6 @@
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screen_area.h"
-#include "ui/screen_block_painter.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
 
@@ -128,7 +127,7 @@ void PopUp(App& app, const std::string& name, bool clock, double seconds) {
   const uint8_t colour = s.Attr();
   SavedArea under =
       SaveArea(app, top, top + height - 1, left, left + width - 1);
-  PaintScreenBlock(app, top, left, payload);
+  ShowGUI(app, top, left, std::string(1, '\0') + payload);
   Delay(app, seconds, true, clock);
   ShowArea(app, under);
   // Whatever was being typed under the box goes on where it was.

@@ -4,6 +4,7 @@
 
 #include "platform/key_source.h"
 #include "support/test_app.h"
+#include "ui/resource_file.h"
 
 namespace vx2 {
 namespace {
@@ -100,7 +101,8 @@ TEST_F(LineEditorTest, HiddenEntryShowsStarsUpToTheLastNonBlank) {
   t.keys.Type("a b");
   t.keys.Ext(kHome);
   t.keys.Type("\r");
-  EXPECT_EQ(Build(t.app, 12, 20, 6, kLetters, "", false), "A B");
+  // A hidden entry (the password) keeps the letters as typed.
+  EXPECT_EQ(Build(t.app, 12, 20, 6, kLetters, "", false), "a b");
   EXPECT_EQ(t.Text(12, 20, 6), "***   ");
 }
 
@@ -108,6 +110,38 @@ TEST_F(LineEditorTest, EnterTrimsBlanksAndOtherKeysAreIgnored) {
   t.keys.Ext(59 + 1);  // F2: nothing
   t.keys.Type("\t\r");
   EXPECT_EQ(Build(t.app, 5, 1, 8, kLetters, " AB  ", true), "AB");
+}
+
+// A resource file holding one screen block: the pop-up "editkeys", a
+// 10 x 1 box reading "EDIT  KEYS".
+std::string EditKeysResource() {
+  const std::string key = "scr_data_editkeys";
+  const std::string payload = std::string{10, 1} + "EDIT  KEYS";
+  std::string stored = key;
+  stored.resize(30, ' ');
+  const int position = 8 + 2 + 34 + 1;
+  std::string out = "VEXA2GUI";
+  out += std::string{1, 0};  // one block
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<char>(position >> 8 * i));
+  out += stored;
+  out += static_cast<char>(key.size()) + key;
+  out += std::string{static_cast<char>(payload.size()), 0} + payload;
+  return out;
+}
+
+TEST_F(LineEditorTest, F1ShowsTheEditingKeysAndTheFieldGoesOn) {
+  t.dir.Write("VEXA2GUI.BIN", EditKeysResource());
+  t.app.gui.installed.clear();
+  LoadATable(t.app);
+  t.keys.Type("ab");
+  t.keys.Ext(59);    // F1: the pop-up waits for a key
+  t.keys.Type("x");  // ends the pop-up, is not typed
+  t.keys.Type("c\r");
+  EXPECT_EQ(Build(t.app, 13, 1, 6, kLetters, "", true), "ABC");
+  EXPECT_TRUE(t.speaker.tones.empty());  // this pop-up comes without a tone
+  EXPECT_EQ(t.Text(13, 1, 6), "ABC   ");
+  EXPECT_EQ(t.Text(13, 36, 10), std::string(10, ' '));  // box taken away
 }
 
 TEST_F(LineEditorTest, RowAndColumnZeroMeanTheCursor) {

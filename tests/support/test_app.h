@@ -7,6 +7,7 @@
 
 #include "platform/posix_file_services.h"
 #include "startup/app.h"
+#include "support/faulty_files.h"
 #include "support/test_platform.h"
 
 namespace vx2::test {
@@ -46,7 +47,7 @@ struct TestApp {
   TestClock clock;
   RecordingSpeaker speaker;
   CapturedConsole console;
-  PosixFileServices files;
+  FaultyFiles files;  // the real files unless a test injects faults
   TestEnvironment env;
   App app;
 };

@@ -103,7 +103,7 @@ TEST(Rescomp, ShortRowsAreFilledWithBlanksInTheirColour) {
   // Width 4; the doubled colour code collapses into the last one.
   EXPECT_EQ(b[0].payload.substr(2), std::string("\4\2|pbabcd|lbx   ", 16));
   EXPECT_EQ(rescomp::ScreenToText(b[0].payload),
-            "width 4 height 2\n|pbabcd\n|lbx   \n");
+            "@# width 4 height 2\n|pbabcd\n|lbx   \n");
 }
 
 TEST(Rescomp, RefusesWhatTheProgramWouldRefuse) {
@@ -233,6 +233,19 @@ TEST_F(ProgramScreens, EveryBlockIsThereOnceAndFits) {
     const std::string p = GetGUI(t.app, name);
     ASSERT_FALSE(p.empty()) << name;
     EXPECT_LE(static_cast<uint8_t>(p[1]), 25) << name;  // fits 25 rows
+  }
+}
+
+// What --dump shows of a screen compiles back into the same screen.
+TEST_F(ProgramScreens, ADumpIsASourceOfTheSameScreen) {
+  for (const Block& b : ProgramBlocks()) {
+    if (!b.name.starts_with(rescomp::kScreenPrefix)) continue;
+    SCOPED_TRACE(b.name);
+    const std::vector<Block> again =
+        Compile("screen " + b.name.substr(rescomp::kScreenPrefix.size()) +
+                "\n" + rescomp::ScreenToText(b.payload) + "@end\n");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].payload, b.payload);
   }
 }
 

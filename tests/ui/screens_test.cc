@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "rescomp/bin_format.h"
 #include "support/test_app.h"
 #include "ui/resource_file.h"
 #include "ui/title_screen.h"
@@ -31,6 +31,22 @@ void FillPattern(CellScreen& s) {
 std::string Payload(int width, int height, const std::string& cells) {
   return std::string(1, static_cast<char>(width)) + static_cast<char>(height) +
          cells;
+}
+
+// An App whose start directory holds a resource file of these screens
+// (and no installed copy to fall back on).
+void LoadScreens(TestApp& t,
+                 const std::vector<std::pair<std::string, std::string>>& s) {
+  std::vector<rescomp::Block> blocks;
+  for (const auto& [name, payload] : s) {
+    blocks.push_back({"scr_data_" + name,
+                      rescomp::ScreenPayload(static_cast<uint8_t>(payload[0]),
+                                             static_cast<uint8_t>(payload[1]),
+                                             payload.substr(2))});
+  }
+  t.app.gui.installed.clear();
+  t.dir.Write("VEXA2GUI.BIN", rescomp::BuildBin(blocks));
+  LoadATable(t.app);
 }
 
 // ---------------------------------------------------------------- SetMode
@@ -69,6 +85,8 @@ TEST(SetModeTest, RowsSuffixAndFallBack) {
 TEST(ShowMainTest, PaintsOnceAndEndsConsoleMode) {
   for (const bool max_rez_gui : {false, true}) {
     TestApp t;
+    LoadScreens(t, {{"main_25", Payload(2, 1, "|hbM2")},
+                    {"main_43", Payload(2, 1, "|hbM4")}});
     SetMode(t.app, 43);
     t.app.set.max_rez_gui = max_rez_gui;
     const int rows = max_rez_gui ? 43 : 25;
@@ -76,6 +94,9 @@ TEST(ShowMainTest, PaintsOnceAndEndsConsoleMode) {
     EXPECT_FALSE(t.app.scr.console_mode);
     EXPECT_TRUE(t.app.scr.main_on_display);
     EXPECT_EQ(t.app.scr.lines, rows);
+    // The frame of the height's own block.
+    EXPECT_EQ(t.Text(1, 1, 2), max_rez_gui ? "M4" : "M2");
+    EXPECT_EQ(t.At(1, 1).attr, MakeAttr(7, 1));
     EXPECT_EQ(t.Text(3, 3, 75), std::string(75, static_cast<char>(196)));
     EXPECT_EQ(t.At(3, 3).attr, MakeAttr(14, 1));
     EXPECT_EQ(t.At(3, 77).attr, MakeAttr(14, 1));
@@ -352,35 +373,6 @@ TEST(PopUpTest, BoxTallerThanTheScreenDoesNotCrash) {
   EXPECT_EQ(t.screen.Cells(), before);
 }
 
-// A resource file in the documented format with the given screen blocks.
-std::string ResourceFile(
-    const std::vector<std::pair<std::string, std::string>>& screens) {
-  auto le16 = [](int v) {
-    return std::string{static_cast<char>(v & 0xFF),
-                       static_cast<char>((v >> 8) & 0xFF)};
-  };
-  auto le32 = [](int v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-  };
-  const int n = static_cast<int>(screens.size());
-  std::string index;
-  std::string blocks;
-  int position = 8 + 2 + 34 * n + 1;
-  for (const auto& [name, payload] : screens) {
-    const std::string key = "scr_data_" + name;
-    std::string stored = key;
-    stored.resize(30, ' ');
-    index += le32(position) + stored;
-    std::string block = std::string(1, static_cast<char>(key.size())) + key +
-                        le16(static_cast<int>(payload.size())) + payload;
-    blocks += block;
-    position += static_cast<int>(block.size());
-  }
-  return "VEXA2GUI" + le16(n) + index + blocks;
-}
-
 TEST(PopUpTest, ToneByName) {
   const std::string box = Payload(4, 1, "|pbOK!!");
   const std::vector<std::pair<std::string, std::string>> blocks = {
@@ -393,11 +385,8 @@ TEST(PopUpTest, ToneByName) {
   for (const auto& [name, tone] : cases) {
     SCOPED_TRACE(name);
     TestApp t;
-    t.dir.Write("VEXA2GUI.BIN", ResourceFile(blocks));
-    LoadATable(t.app);
-    if (GetGUI(t.app, "tagged").empty()) {
-      GTEST_SKIP() << "screen blocks cannot be read yet";
-    }
+    LoadScreens(t, blocks);
+    ASSERT_FALSE(GetGUI(t.app, "tagged").empty());
     t.FullScreen();
     t.keys.Key("x");
     PopUp(t.app, name);
@@ -412,6 +401,7 @@ TEST(ShowLogoTest, BannerOn25RowsThenAPauseAKeyEnds) {
   for (const bool key : {true, false}) {
     SCOPED_TRACE(key);
     TestApp t;
+    LoadScreens(t, {{"mainlogo", Payload(80, 2, "|oaLOGO")}});
     t.screen.Reset(50);
     t.app.set.clock = true;
     if (key) t.keys.Key("x");
@@ -425,6 +415,8 @@ TEST(ShowLogoTest, BannerOn25RowsThenAPauseAKeyEnds) {
               kProductBanner);
     EXPECT_EQ(t.At(16, col).attr, MakeAttr(7, 0));
     EXPECT_EQ(t.At(16, col - 1).ch, ' ');
+    EXPECT_EQ(t.Text(8, 1, 4), "LOGO");
+    EXPECT_EQ(t.At(8, 1).attr, MakeAttr(14, 0));
     // Pushed to the terminal although the program is still in console
     // mode; no clock on the title screen.
     EXPECT_EQ(t.display.presents, 1);

@@ -339,10 +339,11 @@ std::string ScreenToText(std::string_view payload) {
   const int width = static_cast<uint8_t>(payload[2]);
   const int height = static_cast<uint8_t>(payload[3]);
   std::string_view cells = payload.substr(4);
-  std::string out = "width " + std::to_string(width) + " height " +
+  std::string out = "@# width " + std::to_string(width) + " height " +
                     std::to_string(height) + "\n";
   size_t i = 0;
   for (int r = 0; r < height && i < cells.size(); ++r) {
+    if (cells[i] == '@') out.push_back('@');  // not a directive
     for (int c = 0; c < width && i < cells.size(); ++c) {
       while (i + 2 < cells.size() && cells[i] == '|' &&
              IsColourCode(cells[i + 1], cells[i + 2])) {

@@ -42,8 +42,8 @@ bool CompileSource(std::string_view text, std::string_view file_name,
 bool RowToCells(std::string_view row, std::string* cells, int* cells_wide,
                 std::string* error);
 
-// A screen block's payload as source rows (colour codes kept, ¤ for a
-// transparent cell), for looking at a compiled file.
+// A screen block's payload as the rows of a source (colour codes kept, ¤
+// for a transparent cell), after a "@#" line with its width and height.
 std::string ScreenToText(std::string_view payload);
 
 // Whether "|" + a + b is a colour code.

@@ -1,0 +1,127 @@
+#include "support/faulty_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/error_numbers.h"
+
+namespace vx2::test {
+namespace {
+
+std::string UpperShortName(const std::string& path) {
+  const size_t cut = path.find_last_of('/');
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  for (char& c : name) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+class FaultyFile : public PlatformFile {
+ public:
+  FaultyFile(std::unique_ptr<PlatformFile> real, std::string name,
+             FaultyFiles::Faults* faults)
+      : real_(std::move(real)), name_(std::move(name)), faults_(faults) {}
+
+  int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
+    ++faults_->reads;
+    auto it = faults_->read_errors.find(name_);
+    if (it != faults_->read_errors.end()) {
+      for (int64_t bad : it->second) {
+        if (bad >= offset && bad < offset + static_cast<int64_t>(n)) {
+          *got = 0;
+          return err::kDeviceIo;
+        }
+      }
+    }
+    return real_->ReadAt(offset, buf, n, got);
+  }
+
+  int WriteAt(int64_t offset, const void* buf, size_t n) override {
+    ++faults_->writes;
+    int64_t& budget = faults_->write_budget;
+    if (budget >= 0 && static_cast<int64_t>(n) > budget) {
+      const size_t fits = static_cast<size_t>(budget);
+      budget = 0;
+      if (fits > 0) real_->WriteAt(offset, buf, fits);
+      return err::kDiskFull;
+    }
+    if (budget >= 0) budget -= static_cast<int64_t>(n);
+    return real_->WriteAt(offset, buf, n);
+  }
+
+  int Length(int64_t* length) override { return real_->Length(length); }
+  int Truncate(int64_t length) override { return real_->Truncate(length); }
+  int Sync() override { return real_->Sync(); }
+  int Lock(bool exclusive) override { return real_->Lock(exclusive); }
+  int Unlock() override { return real_->Unlock(); }
+  FileKey Key() override { return real_->Key(); }
+
+ private:
+  std::unique_ptr<PlatformFile> real_;
+  std::string name_;
+  FaultyFiles::Faults* faults_;
+};
+
+}  // namespace
+
+void FaultyFiles::ReadErrorAt(const std::string& name, int64_t offset) {
+  faults_.read_errors[UpperShortName(name)].push_back(offset);
+}
+
+void FaultyFiles::FailOpen(const std::string& name, int error, int times,
+                           bool for_writing) {
+  faults_.open_faults[UpperShortName(name)] = {error, times, for_writing};
+}
+
+void FaultyFiles::Clear() {
+  faults_.write_budget = -1;
+  faults_.read_errors.clear();
+  faults_.open_faults.clear();
+}
+
+int FaultyFiles::Open(const OpenRequest& request,
+                      std::unique_ptr<PlatformFile>* file) {
+  ++faults_.opens;
+  const std::string name = UpperShortName(request.path);
+  auto it = faults_.open_faults.find(name);
+  if (it != faults_.open_faults.end() && it->second.times != 0 &&
+      (!it->second.for_writing || request.access != FileAccess::kRead)) {
+    if (it->second.times > 0) --it->second.times;
+    return it->second.error;
+  }
+  std::unique_ptr<PlatformFile> real;
+  const int e = posix_.Open(request, &real);
+  if (e != 0) return e;
+  *file = std::make_unique<FaultyFile>(std::move(real), name, &faults_);
+  return 0;
+}
+
+std::string FaultyFiles::Resolve(const std::string& path) {
+  return posix_.Resolve(path);
+}
+
+std::vector<std::string> FaultyFiles::List(const std::string& dir,
+                                           const std::string& mask) {
+  return posix_.List(dir, mask);
+}
+
+int FaultyFiles::Delete(const std::string& path) { return posix_.Delete(path); }
+
+int FaultyFiles::Rename(const std::string& from, const std::string& to) {
+  return posix_.Rename(from, to);
+}
+
+bool FaultyFiles::DirExists(const std::string& dir) {
+  return posix_.DirExists(dir);
+}
+
+int64_t FaultyFiles::FreeBytes(const std::string& dir) {
+  return posix_.FreeBytes(dir);
+}
+
+int FaultyFiles::SyncDir(const std::string& dir) { return posix_.SyncDir(dir); }
+
+bool FaultyFiles::SharingAvailable() { return posix_.SharingAvailable(); }
+
+}  // namespace vx2::test
