@@ -121,7 +121,7 @@ class Params {
         v += (s[i] - '0') * scale;
       }
     }
-    const long r = std::lround(v);
+    const long r = std::lround(std::min(v, 1e9));
     return static_cast<int>(negative ? -r : r);
   }
 
