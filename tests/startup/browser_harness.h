@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/fixtures.h"
+#include "items/file_access.h"
 #include "items/item_access.h"
 #include "items/jump_item.h"
 #include "packet/scan.h"
@@ -59,7 +60,16 @@ class BrowserRig {
     ops.rewrite = [this](App& a, const std::string& dir,
                          const std::string& file) {
       rewrites.push_back(dir + file);
+      rewrite_open.push_back(a.pkt.packet_fn != 0 && a.pkt.index_fn != 0);
       if (on_rewrite) on_rewrite(a);
+      if (close_on_rewrite) {
+        // As a rewrite leaves them: both files closed, the marks gone.
+        FClose(a, a.pkt.packet_fn);
+        FClose(a, a.pkt.index_fn);
+        a.pkt.packet_fn = a.pkt.index_fn = 0;
+        a.pkt.index.clear();
+        a.counts.Reset();
+      }
     };
     // The header panel's stand-in notes the item and what the message
     // lines held when it was asked to show it.
@@ -150,6 +160,7 @@ class BrowserRig {
   int load_calls = 0;
   std::function<void(App&)> after_load;
   std::function<void(App&)> on_rewrite;
+  bool close_on_rewrite = false;
   struct Shown {
     int32_t item;
     std::string line1, line2;  // message lines 1 and 2 at that moment
@@ -157,6 +168,7 @@ class BrowserRig {
   std::vector<Shown> shown;
   std::vector<std::string> queued;
   std::vector<std::string> rewrites;
+  std::vector<bool> rewrite_open;  // the packet was open for each rewrite
   int nonex = 0;
   int nonex_edits = 0;
 };
