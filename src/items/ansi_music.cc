@@ -44,10 +44,14 @@ class MusicReader {
     }
     return value;
   }
-  // Each dot makes a note half as long again.
+  // Each dot makes a note half as long again. A run of dots in a damaged
+  // text would make a note of days; dots past the fourth are passed over.
   double Dots() {
+    constexpr int kMaxDots = 4;
     double factor = 1.0;
-    while (Take('.')) factor *= 1.5;
+    for (int dots = 0; Take('.'); ++dots) {
+      if (dots < kMaxDots) factor *= 1.5;
+    }
     return factor;
   }
 

@@ -127,3 +127,23 @@ TEST(ParseMusicTest, SettingsCarryOverToTheNextSequence) {
 
 }  // namespace
 }  // namespace vx2
+
+namespace vx2 {
+namespace {
+
+TEST(AnsiMusicDotsTest, ARunOfDotsStopsLengtheningAfterTheFourth) {
+  MusicState four_state, many_state;
+  std::vector<Note> four, many;
+  ParseMusic("C....", four_state, four);
+  ParseMusic("C" + std::string(40, '.'), many_state, many);
+  auto total = [](const std::vector<Note>& notes) {
+    double ms = 0;
+    for (const Note& n : notes) ms += n.ms;
+    return ms;
+  };
+  ASSERT_FALSE(four.empty());
+  EXPECT_DOUBLE_EQ(total(many), total(four));
+}
+
+}  // namespace
+}  // namespace vx2
