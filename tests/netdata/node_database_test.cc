@@ -88,6 +88,13 @@ TEST_F(NodeDb, RecordCountRoundsTheFileLengthToTheEvenNeighbour) {
   }
 }
 
+TEST(NodeRecordCountTest, TheListHoldsAtMost32767Nodes) {
+  EXPECT_EQ(NodeRecordCount(68LL * 32767), 32767);
+  EXPECT_EQ(NodeRecordCount(68LL * 32767 + 20), 32767);
+  EXPECT_EQ(NodeRecordCount(68LL * 32768), -1);
+  EXPECT_EQ(NodeRecordCount(68LL * 1000000), -1);
+}
+
 TEST_F(NodeDb, ACorruptOrMissingFileLeavesTheLoadedListAlone) {
   WriteNodes(Nodes({1, 2}));
   ASSERT_TRUE(ReadNet(t.app, Dir()));
