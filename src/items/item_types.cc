@@ -26,7 +26,7 @@ std::string FromTable(const std::array<const char*, N>& table, uint32_t minor,
   return minor < N ? std::string(table[minor]) : otherwise;
 }
 
-// Table A: the files of main type 1.
+// The files of main type 1, by minor type.
 constexpr std::array<const char*, 10> kUpdateFiles = {"Mail To All Sysops",
                                                       "BBSLIST.NET",
                                                       "CONNECT.NET",
@@ -38,7 +38,7 @@ constexpr std::array<const char*, 10> kUpdateFiles = {"Mail To All Sysops",
                                                       "NETWORKS.LST",
                                                       "File From NC"};
 
-// Table C: the edit kinds of main type 8.
+// The edit kinds of main type 8, by minor type.
 constexpr std::array<const char*, 16> kNetEdits = {
     "Partial BBSLIST Update",
     "BBSLIST Change Request",
@@ -63,7 +63,7 @@ constexpr std::array<const char*, 10> kPingKinds = {
     "Pending",   "Callout",           "Time Stamps", "Control Number",
     "DEAD.NET",  "BBSDATA.NET"};
 
-// Table B: the suffix of the e-mails, main types 2 and 7.
+// The suffix of the e-mails, main types 2 and 7.
 std::string EmailSuffix(uint32_t minor, uint32_t from_node) {
   switch (minor) {
     case 0:
@@ -95,7 +95,7 @@ std::string GroupSuffix(uint32_t minor) {
   return kUnrecognizedMinor;
 }
 
-// Table D: the short messages, main type 15.
+// The short messages, main type 15.
 std::string ShortMessage(uint32_t minor, uint32_t method) {
   if (minor == 99) return "SSM [LinkUp]";
   if (minor != 0) return "SSM " + kUnrecognizedMinor;
@@ -126,7 +126,7 @@ std::string ShortMessage(uint32_t minor, uint32_t method) {
   }
 }
 
-// Table E: the external kinds, main type 27.
+// The external kinds, main type 27.
 std::string ExternalKind(uint32_t minor, bool qor_netup) {
   switch (minor) {
     case 169:
