@@ -14,7 +14,7 @@
 namespace vx2 {
 namespace {
 
-const std::string kUnrecognizedMinor = "[Unrecognized Minor Type]";
+constexpr char kUnrecognizedMinor[] = "[Unrecognized Minor Type]";
 
 std::string Bracket(const std::string& text) { return "[" + text + "]"; }
 
@@ -98,7 +98,7 @@ std::string GroupSuffix(uint32_t minor) {
 // The short messages, main type 15.
 std::string ShortMessage(uint32_t minor, uint32_t method) {
   if (minor == 99) return "SSM [LinkUp]";
-  if (minor != 0) return "SSM " + kUnrecognizedMinor;
+  if (minor != 0) return std::string("SSM ") + kUnrecognizedMinor;
   switch (method) {
     case 0:
       return "SSM";
@@ -218,7 +218,7 @@ std::string Label(App& app, int32_t item, uint32_t main_type, uint32_t minor) {
     case 20:
       return minor == 0   ? "Subs Info Ping"
              : minor == 1 ? "Subs Info Pong"
-                          : "Subs Info " + kUnrecognizedMinor;
+                          : std::string("Subs Info ") + kUnrecognizedMinor;
     case 26:
       return "Post By Name " + sub;
     case 27: {

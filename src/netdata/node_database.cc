@@ -28,8 +28,8 @@ namespace ms = main_screen;
 constexpr int kBlockRecords = 1024;
 constexpr double kErrorPause = 15;
 
-const std::string kErrorPrefix = "\aError: ";
-const std::string kCorrupt = " appears to be corrupt!";
+constexpr char kErrorPrefix[] = "\aError: ";
+constexpr char kCorrupt[] = " appears to be corrupt!";
 
 void ShowError(App& app, const std::string& text) {
   Message(app, 1, kErrorPrefix + text);
@@ -243,7 +243,7 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out, bool* reloaded) {
   const int count = CheckedCount(app, fn, "ReadNodeRecord");
   if (count < 0) {
     FClose(app, fn);
-    if (count == -1) ShowError(app, kNodeFileName + kCorrupt);
+    if (count == -1) ShowError(app, std::string(kNodeFileName) + kCorrupt);
     return false;
   }
   if (count != nodes.Count()) {
