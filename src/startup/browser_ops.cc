@@ -1,6 +1,8 @@
 #include "startup/browser_ops.h"
 
+#include "items/header_panel.h"
 #include "items/jump_item.h"
+#include "netdata/node_database.h"
 #include "packet/scan.h"
 
 namespace vx2 {
@@ -9,8 +11,10 @@ BrowserOps DefaultBrowserOps() {
   BrowserOps ops;
   ops.scan = Scan;
   ops.jump_item = JumpItem;
-  // Packet selection, the node database, the header panel, rewriting and
-  // the nonexistent-node list are linked here as they join the program.
+  ops.read_net = ReadNet;
+  ops.show_item = ShowItem;
+  // Packet selection, rewriting and the nonexistent-node list are linked
+  // here as they join the program.
   return ops;
 }
 
