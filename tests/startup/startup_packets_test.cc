@@ -64,6 +64,7 @@ TEST_F(StartupPacketsTest, MainLoadsThePacketChosen) {
   // The keys arrive after the pauses of the start-up.
   t.keys.KeyAfter(1000, "\r");
   t.keys.KeyAfter(1000, ExtKey(45));  // Alt+X
+  t.keys.Type("y");                   // "Are you sure you want to exit?"
   Main(t.app);
   EXPECT_FALSE(t.app.scr.console_mode);
   EXPECT_EQ(t.app.lists.packs[0].size, 0);
