@@ -3,12 +3,14 @@
 #include <string>
 
 #include "items/file_access.h"
+#include "items/header_panel_layout.h"
 #include "packet/find_packs.h"
 #include "packet/packet_messages.h"
 #include "packet/scan.h"
 #include "packet/select_packet.h"
 #include "startup/app.h"
 #include "ui/exit.h"
+#include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
@@ -16,17 +18,9 @@
 namespace vx2 {
 namespace {
 
-// The packet's line of the header panel (the block "itemheader" at row 6):
-// row 7 on 25 lines, moved down with the middle of the screen.
-constexpr int kPanelRow = 6;
-constexpr int kPanelCol = 1;
-constexpr int kPacketRow = 7;
-constexpr int kNetNameCol = 18;
-constexpr size_t kNetNameWidth = 16;
-constexpr int kFileCol = 37;
-constexpr size_t kFileWidth = 12;
-constexpr int kSizeCol = 52;
-constexpr int kValueFore = 14;
+namespace hp = header_panel;
+
+constexpr int kValueFore = 14;  // yellow on blue
 constexpr int kValueBack = 1;
 
 std::string Fit(std::string text, size_t width) {
@@ -36,14 +30,14 @@ std::string Fit(std::string text, size_t width) {
 
 void ShowPacketLine(App& app, int index) {
   const PacketEntry& e = app.lists.packs[static_cast<size_t>(index)];
-  ShowGUI(app, kPanelRow, kPanelCol, "itemheader" + app.scr.suffix);
-  const int row = MidRow(app.scr, kPacketRow);
-  PrintAt(app, row, kNetNameCol, kValueFore, kValueBack,
-          Fit(app.pkt.net_name, kNetNameWidth));
-  PrintAt(app, row, kFileCol, kValueFore, kValueBack,
-          Fit(app.pkt.file, kFileWidth));
-  PrintAt(app, row, kSizeCol, kValueFore, kValueBack,
-          SizePicture(e.size) + " Bytes");
+  ShowGUI(app, main_screen::kPanelRow, 1, "itemheader" + app.scr.suffix);
+  const auto print = [&](const hp::Field& f, const std::string& text) {
+    PrintAt(app, MidRow(app.scr, f.row), f.col, kValueFore, kValueBack,
+            Fit(text, static_cast<size_t>(f.width)));
+  };
+  print(hp::kNetwork, app.pkt.net_name);
+  print(hp::kPacketFile, app.pkt.file);
+  print(hp::kPacketSize, SizePicture(e.size) + " Bytes");
 }
 
 }  // namespace
