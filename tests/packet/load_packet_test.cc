@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "items/file_access.h"
 #include "packet/find_packs.h"
 #include "packet/packet_dirs.h"
 #include "support/test_app.h"
@@ -124,6 +125,26 @@ TEST_F(LoadPacketTest, APacketThatCannotBeValidated) {
     EXPECT_EQ(t.app.pkt.index_fn, 0);
     while (t.keys.Pending() > 0) t.keys.Poll(0);
   }
+}
+
+TEST_F(LoadPacketTest, APacketHeldByAnotherProgramIsNotLoaded) {
+  bbs.Packet("NETA", "P1.NET", 48);
+  ASSERT_TRUE(FindPacks(t.app, true));
+  t.app.lists.packs[0].size = -1;
+  t.app.host.sharing = true;
+  t.app.set.max_retry = 2;
+  // Another program holds the file for writing: its lock refuses ours.
+  TestApp other;
+  other.app.host.sharing = true;
+  const int16_t held = FOpen(other.app, "B", dir_a + "P1.NET");
+  ASSERT_NE(held, 0);
+  t.keys.Type("\r");
+  t.keys.Key("x");  // ends the pause after the time-out
+  EXPECT_EQ(LoadPacket(t.app), 0);
+  EXPECT_EQ(Line(1), Padded("Error: TIMEOUT - Unable to open P1.NET!", 69));
+  EXPECT_EQ(t.app.pkt.packet_fn, 0);
+  EXPECT_FALSE(t.dir.Exists("TEMP/P1.VX2"));  // no pre-scan
+  FClose(other.app, held);
 }
 
 TEST_F(LoadPacketTest, LeavingTheSelectionEndsTheProgram) {
