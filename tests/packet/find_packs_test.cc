@@ -300,6 +300,23 @@ TEST(FindPacksTest, AlternatePathWithoutPacketsFallsBackToTheNetworks) {
   EXPECT_EQ(t.app.lists.packs[1].net, 1);
 }
 
+TEST(FindPacksTest, InFullScreenTheFallBackNoticeWaitsForAKey) {
+  TestApp t;
+  t.FullScreen();
+  PacketDirs bbs(t);
+  bbs.AddNetwork("NETA", "NETA");
+  bbs.Packet("NETA", "P1.NET");
+  std::filesystem::create_directories(t.dir.File("EMPTY"));
+  const std::string alt = t.dir.File("EMPTY") + "/";
+  t.app.start.alt_path = alt;
+  t.keys.Key("x");
+  ASSERT_TRUE(FindPacks(t.app, true));
+  EXPECT_EQ(t.keys.Pending(), 0u);  // the pause after the notice took it
+  EXPECT_EQ(t.Text(21, 6, 69),
+            test::Padded("No packets found in alt. path " + alt, 69));
+  EXPECT_EQ(bbs.Files(), Files{"P1.NET"});
+}
+
 TEST(FindPacksTest, TheSentinelIsKept) {
   TestApp t;
   PacketDirs bbs(t);
