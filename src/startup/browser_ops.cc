@@ -3,18 +3,20 @@
 #include "items/header_panel.h"
 #include "items/jump_item.h"
 #include "netdata/node_database.h"
+#include "packet/load_packet.h"
 #include "packet/scan.h"
 
 namespace vx2 {
 
 BrowserOps DefaultBrowserOps() {
   BrowserOps ops;
+  ops.load_packet = LoadPacket;
   ops.scan = Scan;
   ops.jump_item = JumpItem;
   ops.read_net = ReadNet;
   ops.show_item = ShowItem;
-  // Packet selection, rewriting and the nonexistent-node list are linked
-  // here as they join the program.
+  // Rewriting and the nonexistent-node list are linked here as they join
+  // the program.
   return ops;
 }
 
