@@ -17,7 +17,6 @@ namespace vx2 {
 namespace {
 
 constexpr int kCols = CellScreen::kCols;
-constexpr char kEsc = 27;
 constexpr char kMusicEnd = 14;
 constexpr int kBellHz = 1250;
 constexpr double kBellTicks = 2;
