@@ -20,11 +20,15 @@ struct OpenPacket {
   int16_t packet_fn = 0;  // packet file, byte access ("B")
   int16_t index_fn = 0;   // item index file, records of 19 bytes ("R")
   int32_t item_count = 0;
-  int32_t current = 0;    // current item number, 1..item_count
+  int32_t current = 0;     // current item number, 1..item_count
   uint32_t host_node = 0;  // this system's node in the packet's network
   std::string net_name;
   std::string dir;   // directory holding the packet, ending in "/"
   std::string file;  // packet file name (8.3)
+  // The item index file's records 1..item_count, as written to the file,
+  // kept in memory so that reading an item costs no index file access.
+  // Every record is written through WriteIndex, which keeps both.
+  std::vector<uint8_t> index;
 };
 
 // The decoded copy of the item last read by GetItem.
@@ -41,11 +45,29 @@ struct CurrentItem {
   std::vector<uint16_t> dests = std::vector<uint16_t>(1, 0);  // entry 1 = [0]
   std::string subtype;
   bool qor_netup = false;
+  // Kind and kind number of the QOR NetUp record IsQORNetUp read last; the
+  // header panel shows them while qor_netup is set.
+  uint16_t qor_kind = 0;
+  uint8_t qor_number = 0;
+  // The destination list's bytes as read; kept to spare an allocation per
+  // item.
+  std::vector<uint8_t> list_bytes;
 };
 
 // Reads item n into the current item record (0 reads item 1 and makes it
 // current). False when reading failed.
 bool GetItem(App& app, int32_t n);
+
+// Widens item.header into the record's unsigned 32-bit fields and copies
+// the destination count, time stamp and text length as stored.
+void WidenHeader(CurrentItem& item);
+
+// Index record n (1..item count) of the open packet. Returns an error
+// number: kBadRecordNumber outside the index, kBadFileNameOrNumber when no
+// index is open.
+int ReadIndex(App& app, int32_t n, IndexRecord* record);
+// Writes index record n to the index file and its copy in memory.
+int WriteIndex(App& app, int32_t n, const IndexRecord& record);
 
 }  // namespace vx2
 

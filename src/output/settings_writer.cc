@@ -1,5 +1,6 @@
 #include "output/settings_writer.h"
 
+#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -97,8 +98,18 @@ std::string_view TrimBlanks(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
+// The reader takes the section header in any case, so the writer must
+// replace it in any case too: otherwise the settings written would land in
+// a second section that the next start never reads.
 bool IsSectionHeader(std::string_view line) {
-  return TrimBlanks(line).substr(0, 7) == "[VEXA2]";
+  const std::string_view head = TrimBlanks(line).substr(0, 7);
+  if (head.size() != 7) return false;
+  for (size_t i = 0; i < 7; ++i) {
+    if (std::toupper(static_cast<unsigned char>(head[i])) != "[VEXA2]"[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool StartsSection(std::string_view line) {

@@ -135,8 +135,9 @@ TEST(WriteINI, ReplacesOnlyTheSection) {
        "; top\r\n[VEXA2]\r\n; inside\r\nSOUND=ON\r\n\r\n  [NEXT]\r\n"
        "; after\r\n",
        "; top\r\n" + s + "\r\n  [NEXT]\r\n; after\r\n"},
-      {"lower-case header not recognised", "[vexa2]\r\nSOUND=OFF\r\n",
-       "[vexa2]\r\nSOUND=OFF\r\n\r\n" + s},
+      // The reader takes "[vexa2]" as the section, so the writer replaces
+      // it rather than appending a second section that is never read.
+      {"lower-case header replaced", "[vexa2]\r\nSOUND=OFF\r\n", s + "\r\n"},
       {"header with a comment and blanks", "\t[VEXA2] ; ours\r\nX\r\n",
        s + "\r\n"},
       {"header as the last line", "[A]\r\n[VEXA2]\r\n", "[A]\r\n" + s},

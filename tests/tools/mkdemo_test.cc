@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "fixtures/bytes.h"
 #include "fixtures/qor_record.h"
 #include "mkdemo/demo_bbs.h"
+#include "output/settings_writer.h"
+#include "startup/host_config.h"
+#include "startup/settings_reader.h"
 #include "support/test_app.h"
 
 namespace vx2::demo {
@@ -315,12 +319,50 @@ TEST_F(MkDemoTest, SameTimeGivesTheSameBytesAndForeignDirectoriesAreRefused) {
   const Bytes before = File("NET1/P1.NET");
   ASSERT_TRUE(BuildDemoBbs(root_, kNow).ok);  // its own directory: fine
   EXPECT_EQ(File("NET1/P1.NET"), before);
-  EXPECT_EQ(File("NET2/BBSDATA.NET"), File("NET2/BBSDATA.NET"));
+  ASSERT_TRUE(BuildDemoBbs(dir_.path() + "/AGAIN", kNow).ok);
+  for (const char* name : {"NET1/S2.NET", "NET2/BBSDATA.NET", "NET2/P4.NET"}) {
+    EXPECT_EQ(ToBytes(dir_.Read(std::string("AGAIN/") + name)), File(name))
+        << name;
+  }
 
   dir_.Write("OTHER.TXT", std::string("not a demo"));
   const DemoResult refused = BuildDemoBbs(dir_.path(), kNow);
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(dir_.Exists("CONFIG.DAT"));
+}
+
+// The program itself reads the demo's settings and host configuration as
+// they were meant: every option accepted (so nothing is rewritten at
+// start-up), the section exactly as the settings writer would write it,
+// and the relative DOS paths as directories below the BBS directory.
+TEST(MkDemoProgramTest, ProgramReadsTheSettingsAndHostConfiguration) {
+  test::TestApp t;
+  ASSERT_TRUE(BuildDemoBbs(t.dir.path(), kNow).ok);
+  ReadINI(t.app);
+  EXPECT_TRUE(t.app.ini.section_found);
+  EXPECT_FALSE(t.app.ini.bad_line) << t.console.out;
+  EXPECT_EQ(CountOpts(t.app), 44);
+  std::string section;
+  for (const std::string& line : IniSection(t.app.set))
+    section += line + "\r\n";
+  EXPECT_NE(t.dir.Read("BRIQ.INI").find(section), std::string::npos) << section;
+
+  // Relative directories are relative to the BBS directory, which is the
+  // current directory of a running program.
+  struct InDir {
+    explicit InDir(const std::string& dir)
+        : before(std::filesystem::current_path()) {
+      std::filesystem::current_path(dir);
+    }
+    ~InDir() { std::filesystem::current_path(before); }
+    std::filesystem::path before;
+  } in_bbs(t.dir.path());
+  ReadHostConfig(t.app);
+  EXPECT_EQ(t.app.host.data_dir, "DATA/");
+  EXPECT_EQ(t.app.host.gfiles_dir, "GFILES/");
+  EXPECT_EQ(t.app.host.temp_dir, "TEMP/");
+  EXPECT_EQ(t.app.host.sys_num, 1);
+  EXPECT_TRUE(t.app.set.use_ext_regions);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct OutFile {
 // Refuses a directory that holds anything not written by the builder.
 std::string CheckTarget(const fs::path& dir) {
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(dir, ec);
+  const fs::file_status status = fs::status(dir, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
     return "cannot examine " + dir.string() + ": " + ec.message();
   }
@@ -92,14 +92,14 @@ std::vector<OutFile> DemoFiles(int64_t now) {
   add(Join(kNet2Dir, "SUBS.LST"), FennmarkSubs());
 
   for (const DemoPacket& packet :
-       BriqnetPackets(clock, rng, NodeNumbers(briq_nodes))) {
+       BriqnetPackets(clock, NodeNumbers(briq_nodes))) {
     add_bytes(Join(kNet1Dir, packet.name), packet.bytes);
   }
   for (const DemoPacket& packet : DamagedPackets(clock, rng)) {
     add_bytes(Join(kNet1Dir, packet.name), packet.bytes);
   }
   for (const DemoPacket& packet :
-       FennmarkPackets(clock, rng, NodeNumbers(fenn_nodes))) {
+       FennmarkPackets(clock, NodeNumbers(fenn_nodes))) {
     add_bytes(Join(kNet2Dir, packet.name), packet.bytes);
   }
   return files;

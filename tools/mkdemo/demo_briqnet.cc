@@ -187,6 +187,20 @@ Packet InboundPacket(DemoClock& clock) {
                                  "speak."}))));
   }
   {
+    // Mail that came in through the hub's gateway from another network.
+    const uint32_t t = clock.HoursAgo(22);
+    p.Add(MakeItem(
+        2, 0, {kHub, 30}, to_ada, t,
+        MailText("Greetings across the gateway", "Bjorn Aasen #30 @2", t,
+                 Lines({std::string(1, kOptional) + "0FidoAddr: 2:201/330",
+                        "Hello Ada,", "",
+                        "a friend in Seattle gave me your address. I run a "
+                        "small board in Bergen",
+                        "and collect lighthouse pictures - I hear you know "
+                        "someone who takes them?",
+                        "", "Best regards from a rainy coast,", "Bjorn"}))));
+  }
+  {
     const uint32_t t = clock.HoursAgo(21);
     p.Add(MakeItem(
         7, 0, {kHarborLights, 9}, to_ada, t,
@@ -390,7 +404,7 @@ Packet InboundPacket(DemoClock& clock) {
   p.Add(MakeItem(20, 9, {kHub, 0}, kHostBbs, clock.HoursAgo(4),
                  Lines({"Subs info of an unknown kind."})));
   p.Add(MakeItem(28, 0, {kByteBazaar, 0}, kHostBbs, clock.HoursAgo(3),
-                 Lines({"GALACTIC EMPIRES turn 118: your fleet reached "
+                 Lines({"NEBULA BARONS turn 118: your fleet reached "
                         "Procyon IV."})));
   p.Add(MakeItem(13, 0, {kPowersOfTwo, 0}, kHostBbs, clock.HoursAgo(3),
                  Lines({"An item of a main type no one uses."})));
@@ -543,7 +557,7 @@ Packet DeadPacket(DemoClock& clock, const std::vector<uint16_t>& nodes) {
 
 }  // namespace
 
-std::vector<DemoPacket> BriqnetPackets(DemoClock& clock, Rng& /*rng*/,
+std::vector<DemoPacket> BriqnetPackets(DemoClock& clock,
                                        const std::vector<uint16_t>& nodes) {
   std::vector<DemoPacket> out;
   out.push_back({"P1.NET", InboundPacket(clock).bytes()});

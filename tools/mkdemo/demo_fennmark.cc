@@ -78,11 +78,11 @@ Packet NetEditPacket(DemoClock& clock) {
   for (const auto& [minor, method] : lists) {
     p.Add(MakeItem(
         11, minor, kNc, kHostBbs, clock.HoursAgo(16),
-        Lines({"~1~BBSLIST part for group " + std::to_string(minor % 256)}),
+        Lines({"BBSLIST piece for group " + std::to_string(minor % 256)}),
         method));
     p.Add(MakeItem(
         12, minor, kNc, kHostBbs, clock.HoursAgo(16),
-        Lines({"~1~CONNECT part for group " + std::to_string(minor % 256)}),
+        Lines({"CONNECT piece for group " + std::to_string(minor % 256)}),
         method));
   }
   p.Add(MakeItem(14, 0, kNc, kHostBbs, clock.HoursAgo(15),
@@ -246,7 +246,7 @@ Packet NumberedPacket(DemoClock& clock) {
 
 }  // namespace
 
-std::vector<DemoPacket> FennmarkPackets(DemoClock& clock, Rng& /*rng*/,
+std::vector<DemoPacket> FennmarkPackets(DemoClock& clock,
                                         const std::vector<uint16_t>& nodes) {
   std::vector<DemoPacket> out;
   out.push_back({"NETEDIT.DAT", NetEditPacket(clock).bytes()});

@@ -13,11 +13,11 @@ struct KnownNode {
   uint16_t node;
   const char* name;
   const char* area_code;
-  const char* exchange;  // empty: any
+  const char* exchange;  // empty: any; with "-": exchange and line
 };
 
 const std::vector<KnownNode> kBriqnetKnown = {
-    {briq::kHost, "Lantern Hollow BBS", "206", "624"},
+    {briq::kHost, "Lantern Hollow BBS", "206", "624-0142"},
     {briq::kHub, "BRIQnet Central Hub", "425", ""},
     {briq::kRustyModem, "The Rusty Modem", "503", ""},
     {briq::kCopperKettle, "Copper Kettle Online", "206", "783"},
@@ -42,7 +42,7 @@ const std::vector<KnownNode> kBriqnetKnown = {
 const std::vector<KnownNode> kFennmarkKnown = {
     {fenn::kCentral, "Fennmark Central", "207", ""},
     {fenn::kMarshLight, "Marsh Light BBS", "802", ""},
-    {fenn::kHost, "Lantern Hollow BBS", "206", "624"},
+    {fenn::kHost, "Lantern Hollow BBS", "206", "624-0142"},
     {fenn::kReedbank, "Reedbank Online", "603", ""},
     {fenn::kHeronsWatch, "Heron's Watch", "207", ""},
     {fenn::kPeatCutter, "The Peat Cutter", "413", ""},
@@ -94,6 +94,7 @@ std::string Digits(Rng& rng, int count) {
 
 std::string Phone(Rng& rng, const std::string& area, std::string exchange) {
   if (area == "000") return "000-000-0000";
+  if (exchange.find('-') != std::string::npos) return area + "-" + exchange;
   if (exchange.empty()) {
     exchange = area == "206" ? rng.Pick(k206Exchanges)
                              : std::to_string(rng.Between(200, 989));

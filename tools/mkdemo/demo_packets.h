@@ -19,12 +19,12 @@ struct DemoPacket {
 };
 
 // The packets of BRIQnet, in its directory: everyday traffic.
-std::vector<DemoPacket> BriqnetPackets(DemoClock& clock, Rng& rng,
+std::vector<DemoPacket> BriqnetPackets(DemoClock& clock,
                                        const std::vector<uint16_t>& nodes);
 // The damaged packets (also in BRIQnet's directory).
 std::vector<DemoPacket> DamagedPackets(DemoClock& clock, Rng& rng);
 // The packets of Fennmark.
-std::vector<DemoPacket> FennmarkPackets(DemoClock& clock, Rng& rng,
+std::vector<DemoPacket> FennmarkPackets(DemoClock& clock,
                                         const std::vector<uint16_t>& nodes);
 
 }  // namespace vx2::demo

@@ -2,7 +2,7 @@
 
 namespace vx2::demo {
 
-// splitmix64: simple, well mixed and fully specified.
+// splitmix64: simple, well mixed, and the same on every machine.
 uint32_t Rng::Next() {
   state_ += 0x9E3779B97F4A7C15ull;
   uint64_t z = state_;

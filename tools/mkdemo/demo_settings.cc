@@ -91,7 +91,7 @@ std::string BriqIni() {
   out +=
       "\r\n"
       "[DOORS]\r\n"
-      "DOOR1 = GALACTIC EMPIRES\r\n"
+      "DOOR1 = NEBULA BARONS\r\n"
       "DOOR2 = PEAT BOG TYCOON\r\n";
   return out;
 }

@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
   }
   std::cout << "Wrote " << result.files << " files of the demo BBS to "
             << argv[1] << ".\n"
-            << "Start the viewer in that directory (it also needs its "
-               "screen file VEXA2GUI.BIN there).\n";
+            << "Start the viewer in that directory.\n";
   return 0;
 }

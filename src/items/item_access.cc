@@ -1,0 +1,182 @@
+#include "items/item_access.h"
+
+#include <cstring>
+
+#include "items/file_access.h"
+#include "platform/bytes.h"
+#include "platform/error_numbers.h"
+#include "startup/app.h"
+#include "startup/err_log.h"
+
+namespace vx2 {
+namespace {
+
+constexpr int kSubtypeBytes = 8;
+
+// The read errors that only mean "this item cannot be read now"; every
+// other one goes to the error report.
+bool IsQuietReadError(int e) {
+  return e == err::kBadFileMode || e == err::kFileAlreadyOpen ||
+         e == err::kBadRecordNumber || e == err::kPermissionDenied;
+}
+
+bool ReadFailed(App& app, int e) {
+  if (!IsQuietReadError(e)) ErrLog(app, e, "GetItem");
+  return false;
+}
+
+// Reads n bytes at a position; a read that finds fewer bytes than asked for
+// fails unless `short_ok`.
+int ReadAt(OpenFile& file, int64_t position, void* buf, size_t n,
+           bool short_ok) {
+  size_t got = 0;
+  const int e = file.Get(position, buf, n, &got);
+  if (e != err::kNone) return e;
+  if (got < n && !short_ok) return err::kInputPastEnd;
+  return err::kNone;
+}
+
+// The subtype name stored at the start of the text: up to the first zero
+// byte, trailing blanks removed.
+std::string StoredSubtype(const uint8_t* bytes) {
+  size_t n = 0;
+  while (n < kSubtypeBytes && bytes[n] != 0) ++n;
+  while (n > 0 && bytes[n - 1] == ' ') --n;
+  return std::string(reinterpret_cast<const char*>(bytes), n);
+}
+
+}  // namespace
+
+void WidenHeader(CurrentItem& item) {
+  const ItemHeader& h = item.header;
+  item.to_node = h.to_node;
+  item.to_user = h.to_user;
+  item.from_node = h.from_node;
+  item.from_user = h.from_user;
+  item.main_type = h.main_type;
+  item.minor_type = h.minor_type;
+  item.method = h.method;
+  item.dest_count = h.dest_count;
+  item.stamp = static_cast<int32_t>(h.stamp);
+  item.text_length = h.text_length;
+}
+
+int ReadIndex(App& app, int32_t n, IndexRecord* record) {
+  const OpenPacket& pkt = app.pkt;
+  if (n < 1 || n > pkt.item_count) return err::kBadRecordNumber;
+  const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (offset + kIndexRecordSize <= pkt.index.size()) {
+    *record = IndexRecord::Decode(pkt.index.data() + offset);
+    return err::kNone;
+  }
+  OpenFile* file = FFile(app, pkt.index_fn);
+  if (file == nullptr) return err::kBadFileNameOrNumber;
+  uint8_t bytes[kIndexRecordSize];
+  if (const int e = file->GetRecord(n, bytes); e != err::kNone) return e;
+  *record = IndexRecord::Decode(bytes);
+  return err::kNone;
+}
+
+int WriteIndex(App& app, int32_t n, const IndexRecord& record) {
+  OpenPacket& pkt = app.pkt;
+  if (n < 1) return err::kBadRecordNumber;
+  OpenFile* file = FFile(app, pkt.index_fn);
+  if (file == nullptr) return err::kBadFileNameOrNumber;
+  const auto bytes = record.Bytes();
+  if (const int e = file->PutRecord(n, bytes.data()); e != err::kNone) {
+    return e;
+  }
+  const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (offset + kIndexRecordSize <= pkt.index.size()) {
+    std::memcpy(pkt.index.data() + offset, bytes.data(), bytes.size());
+  } else if (offset == pkt.index.size()) {
+    pkt.index.insert(pkt.index.end(), bytes.begin(), bytes.end());
+  }
+  return err::kNone;
+}
+
+bool GetItem(App& app, int32_t n) {
+  OpenPacket& pkt = app.pkt;
+  CurrentItem& item = app.item;
+  if (n == 0) {
+    n = 1;
+    pkt.current = 1;
+  }
+  OpenFile* packet = FFile(app, pkt.packet_fn);
+  if (packet == nullptr || FFile(app, pkt.index_fn) == nullptr) return false;
+
+  // The index record.
+  const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (n >= 1 && n <= pkt.item_count &&
+      offset + kIndexRecordSize <= pkt.index.size()) {
+    std::memcpy(item.index_bytes.data(), pkt.index.data() + offset,
+                kIndexRecordSize);
+  } else if (n < 1) {
+    return ReadFailed(app, err::kBadRecordNumber);
+  } else if (const int e = FFile(app, pkt.index_fn)
+                               ->GetRecord(n, item.index_bytes.data());
+             e != err::kNone) {
+    return ReadFailed(app, e);
+  }
+  item.index = IndexRecord::Decode(item.index_bytes.data());
+
+  // The header and the destination list.
+  int64_t p = item.index.position;
+  if (const int e =
+          ReadAt(*packet, p, item.header_bytes.data(), kHeaderSize, false);
+      e != err::kNone) {
+    return ReadFailed(app, e);
+  }
+  p += kHeaderSize;
+  item.header = ItemHeader::Decode(item.header_bytes.data());
+  item.subtype.clear();
+  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
+  std::vector<uint8_t>& list = item.list_bytes;
+  if (count > 0) {
+    list.resize(2 * static_cast<size_t>(count));
+    if (const int e = ReadAt(*packet, p, list.data(), list.size(), false);
+        e != err::kNone) {
+      return ReadFailed(app, e);
+    }
+    p += 2 * count;
+  }
+  WidenHeader(item);
+  if (item.to_node == 0) item.to_node = pkt.host_node;
+
+  // The subtype of sub-board traffic.
+  const uint32_t type = item.main_type;
+  if (type == 3 || type == 5) {
+    item.subtype = std::to_string(item.minor_type);
+  } else if ((type >= 16 && type <= 19) || type == 26) {
+    if (type < 26 && item.minor_type != 0) {
+      item.subtype = std::to_string(item.minor_type);
+    } else {
+      uint8_t name[kSubtypeBytes];
+      if (const int e = ReadAt(*packet, p, name, kSubtypeBytes, true);
+          e != err::kNone) {
+        return ReadFailed(app, e);
+      }
+      item.subtype = StoredSubtype(name);
+    }
+  }
+
+  // The destinations; a blanked item has none.
+  item.dests.assign(1, 0);
+  if (type != kBlankedType) {
+    if (count <= 1) {
+      if (count == 1) {
+        const uint16_t only = GetU16(list.data());
+        // A one-entry list naming node 0 still leaves a destination.
+        if (only != 0) item.to_node = only;
+      }
+      item.dests[0] = static_cast<uint16_t>(item.to_node);
+    } else {
+      item.dests.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i)
+        item.dests[i] = GetU16(list.data() + 2 * i);
+    }
+  }
+  return true;
+}
+
+}  // namespace vx2

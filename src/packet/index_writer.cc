@@ -1,0 +1,48 @@
+#include "packet/index_writer.h"
+
+#include "platform/error_numbers.h"
+
+namespace vx2 {
+
+IndexWriter::IndexWriter(PlatformFile& file, std::vector<uint8_t>& records)
+    : file_(file), records_(records) {
+  records_.clear();
+}
+
+int IndexWriter::Append(const IndexRecord& record) {
+  const size_t at = records_.size();
+  records_.resize(at + kIndexRecordSize);
+  record.Encode(records_.data() + at);
+  if (records_.size() - flushed_ >= kBlockBytes) return Flush();
+  return err::kNone;
+}
+
+int IndexWriter::Rewrite(int32_t n, const IndexRecord& record) {
+  const size_t at = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (n < 1 || at + kIndexRecordSize > records_.size()) {
+    return err::kBadRecordNumber;
+  }
+  record.Encode(records_.data() + at);
+  if (at < flushed_) {
+    return file_.WriteAt(static_cast<int64_t>(at), records_.data() + at,
+                         kIndexRecordSize);
+  }
+  return err::kNone;
+}
+
+IndexRecord IndexWriter::Get(int32_t n) const {
+  const size_t at = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (n < 1 || at + kIndexRecordSize > records_.size()) return IndexRecord{};
+  return IndexRecord::Decode(records_.data() + at);
+}
+
+int IndexWriter::Flush() {
+  if (flushed_ == records_.size()) return err::kNone;
+  const int e =
+      file_.WriteAt(static_cast<int64_t>(flushed_), records_.data() + flushed_,
+                    records_.size() - flushed_);
+  if (e == err::kNone) flushed_ = records_.size();
+  return e;
+}
+
+}  // namespace vx2

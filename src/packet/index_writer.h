@@ -1,0 +1,40 @@
+// Writes the item index during the pre-scan: records go into the index's
+// copy in memory (OpenPacket::index) and reach the file in large blocks, so
+// an item costs no system call.
+#ifndef VX2_PACKET_INDEX_WRITER_H_
+#define VX2_PACKET_INDEX_WRITER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "items/index_record.h"
+#include "platform/file_services.h"
+
+namespace vx2 {
+
+class IndexWriter {
+ public:
+  static constexpr size_t kBlockBytes = size_t{1} << 20;
+
+  // `records` is the copy in memory; it is emptied here.
+  IndexWriter(PlatformFile& file, std::vector<uint8_t>& records);
+
+  // Adds the next record; returns an error number.
+  int Append(const IndexRecord& record);
+  // Replaces record n (1-based) that was appended before.
+  int Rewrite(int32_t n, const IndexRecord& record);
+  // Record n as appended or rewritten.
+  IndexRecord Get(int32_t n) const;
+  // Writes what the file does not hold yet.
+  int Flush();
+
+ private:
+  PlatformFile& file_;
+  std::vector<uint8_t>& records_;
+  size_t flushed_ = 0;  // bytes of records_ already in the file
+};
+
+}  // namespace vx2
+
+#endif  // VX2_PACKET_INDEX_WRITER_H_

@@ -1,0 +1,50 @@
+// A large read window over the packet file for the pre-scan: one read per
+// window instead of one per item or per tested position. Writes go to the
+// file at once and into the window, so what the scan reads is always what
+// the file holds.
+#ifndef VX2_PACKET_PACKET_WINDOW_H_
+#define VX2_PACKET_PACKET_WINDOW_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/file_services.h"
+
+namespace vx2 {
+
+class PacketWindow {
+ public:
+  static constexpr size_t kDefaultSize = size_t{1} << 20;
+
+  PacketWindow(PlatformFile& file, int64_t length,
+               size_t window_size = kDefaultSize);
+
+  int64_t Length() const { return length_; }
+
+  // Makes n bytes from a position (counted from 1) readable; bytes past the
+  // end of the file read as zero. *data points at the position, *avail is
+  // how many bytes from there the window holds (at least n). Returns an
+  // error number.
+  int Span(int64_t position, size_t n, const uint8_t** data, size_t* avail);
+  // The same, when only the n bytes are wanted.
+  int Fetch(int64_t position, size_t n, const uint8_t** data) {
+    size_t avail = 0;
+    return Span(position, n, data, &avail);
+  }
+  // Writes bytes at a position; a write past the end lengthens the file.
+  int Write(int64_t position, const uint8_t* bytes, size_t n);
+
+ private:
+  int Fill(int64_t offset, size_t n);
+
+  PlatformFile& file_;
+  int64_t length_;
+  std::vector<uint8_t> buf_;
+  int64_t start_ = 0;  // 0-based file offset of buf_[0]
+  size_t valid_ = 0;   // bytes of buf_ that hold the file (or zero padding)
+};
+
+}  // namespace vx2
+
+#endif  // VX2_PACKET_PACKET_WINDOW_H_

@@ -1,0 +1,212 @@
+#include "packet/scan.h"
+
+#include <cstring>
+#include <limits>
+
+#include "items/file_access.h"
+#include "items/file_names.h"
+#include "items/item_access.h"
+#include "packet/index_writer.h"
+#include "packet/packet_window.h"
+#include "packet/recovery.h"
+#include "packet/scan_state.h"
+#include "packet/validate.h"
+#include "platform/bytes.h"
+#include "platform/error_numbers.h"
+#include "startup/app.h"
+#include "startup/err_log.h"
+#include "ui/screens.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+constexpr int kItemsPerTick = 64;  // items between looks at the keyboard
+constexpr uint8_t kCompressedMark[4] = {0xFE, 0xFF, 0xFE, 0xFF};
+
+void ErrorPause(App& app, const std::string& text) {
+  Message(app, 1, "\aError: " + text);
+  Message(app, 2, "Press any key...");
+  Delay(app, 15, true);
+}
+
+void CloseBoth(App& app) {
+  FClose(app, app.pkt.packet_fn);
+  FClose(app, app.pkt.index_fn);
+  app.pkt.packet_fn = 0;
+  app.pkt.index_fn = 0;
+  app.pkt.item_count = 0;
+  app.pkt.current = 0;
+  app.pkt.index.clear();
+  app.pkt.index.shrink_to_fit();
+}
+
+// The age cache: FindAge's whole hours (halves to even, never negative)
+// against the time taken at the last tick, up to 999 hours.
+uint16_t AgeCache(int64_t now, uint32_t stamp) {
+  const int64_t seconds = now - stamp;
+  if (seconds <= 0) return 0;
+  int64_t hours = seconds / 3600;
+  const int64_t rest = seconds % 3600;
+  if (rest > 1800 || (rest == 1800 && hours % 2 == 1)) ++hours;
+  return hours > 999 ? kAgeTooOld : static_cast<uint16_t>(hours);
+}
+
+// Takes the valid item at state.start: its index record, and for a blanked
+// item its header made plain filler (no list, minor type 0) in the file.
+bool TakeItem(ScanState& s, ItemHeader& h, bool folded) {
+  App& app = s.app;
+  const int64_t start = s.start;
+  const bool blanked = h.main_type == kBlankedType;
+  if (blanked && h.minor_type != 0) {
+    h.minor_type = 0;
+    folded = true;
+  }
+  if (folded) {
+    h.Encode(app.item.header_bytes.data());
+    app.item.header = h;
+    WidenHeader(app.item);
+    if (const int e =
+            s.packet.Write(start, app.item.header_bytes.data(), kHeaderSize);
+        e != err::kNone) {
+      return s.Report(e);
+    }
+  }
+  IndexRecord r;
+  r.position = static_cast<int32_t>(start);
+  r.text_length = h.text_length;
+  r.main_type = h.main_type;
+  r.minor_type = h.minor_type;
+  r.from_node = h.from_node;
+  if (h.dest_count == 0) {
+    r.destination = h.to_node;
+  } else if (h.dest_count == 1) {
+    const uint8_t* word = nullptr;
+    if (const int e = s.packet.Fetch(start + kHeaderSize, 2, &word);
+        e != err::kNone) {
+      return s.Report(e);
+    }
+    r.destination = GetU16(word);
+  } else {
+    r.destination = static_cast<uint16_t>(h.dest_count);
+  }
+  r.age = AgeCache(s.stamp, h.stamp);
+  if (blanked) {
+    r.flags = kFlagBlanked;
+    ++app.counts.recovery_deleted;
+  }
+  if (const int e = s.index.Append(r); e != err::kNone) return s.Report(e);
+  ++app.pkt.item_count;
+  s.previous = start;
+  s.position = start + h.Size();
+  return true;
+}
+
+// The main loop over the items; false when loading is abandoned.
+bool ScanItems(ScanState& s) {
+  App& app = s.app;
+  int ticks = 0;
+  while (s.packet.Length() > s.position) {
+    if (++ticks == kItemsPerTick) {
+      ticks = 0;
+      s.Tick();
+    }
+    s.start = s.position;
+    const uint8_t* bytes = nullptr;
+    if (const int e = s.packet.Fetch(s.start, kHeaderSize, &bytes);
+        e != err::kNone) {
+      return s.Report(e);
+    }
+    std::memcpy(app.item.header_bytes.data(), bytes, kHeaderSize);
+    ItemHeader h = ItemHeader::Decode(bytes);
+    app.item.header = h;
+    const HeaderCheck check = CheckHeader(h, s.start, s.packet.Length());
+    WidenHeader(app.item);
+    if (check.valid) {
+      if (!TakeItem(s, h, check.folded)) return false;
+      continue;
+    }
+    switch (Recover(s)) {
+      case RecoveryOutcome::kAbandon:
+        return false;
+      case RecoveryOutcome::kTruncated:
+        return true;
+      case RecoveryOutcome::kContinue:
+        break;
+    }
+  }
+  s.ShowProgress(true);
+  return true;
+}
+
+}  // namespace
+
+bool Scan(App& app, const std::string& dir, const std::string& file) {
+  OpenPacket& pkt = app.pkt;
+  // This scan takes over the open-packet values.
+  CloseBoth(app);
+  app.counts.Reset();
+
+  pkt.packet_fn = FOpen(app, "B", dir + file, 0, true);
+  if (pkt.packet_fn == 0) return false;
+  OpenFile* packet_file = FFile(app, pkt.packet_fn);
+  int64_t length = 0;
+  if (const int e = packet_file->Length(&length); e != err::kNone) {
+    ErrLog(app, e, "Scan");
+    CloseBoth(app);
+    return false;
+  }
+  if (length < kHeaderSize) {
+    ErrorPause(app, "Packet is too small to be valid!");
+    CloseBoth(app);
+    return false;
+  }
+  // Item positions are 32-bit in the index.
+  if (length > std::numeric_limits<int32_t>::max()) {
+    ErrorPause(app, file + " is too large to be loaded!");
+    CloseBoth(app);
+    return false;
+  }
+
+  // A new index, created exclusively where others may write too.
+  pkt.index_fn =
+      FCreate(app, "R", Index(app.host.temp_dir, file), kIndexRecordSize);
+  if (pkt.index_fn == 0) {
+    CloseBoth(app);
+    return false;
+  }
+
+  app.search.Reset();
+  Message(app, 1, "Pre-scanning " + file);
+  Message(app, 2, "");
+
+  PacketWindow window(packet_file->Raw(), length);
+  IndexWriter index(FFile(app, pkt.index_fn)->Raw(), pkt.index);
+  ScanState state(app, file, window, index);
+  state.ShowProgress(true);
+
+  const uint8_t* first = nullptr;
+  if (const int e = window.Fetch(1, kHeaderSize, &first); e != err::kNone) {
+    state.Report(e);
+    CloseBoth(app);
+    return false;
+  }
+  if (std::memcmp(first, kCompressedMark, sizeof kCompressedMark) == 0) {
+    ErrorPause(app, file + " is compressed.  Can't read!");
+    CloseBoth(app);
+    return false;
+  }
+
+  const bool scanned = ScanItems(state);
+  if (scanned) {
+    if (const int e = index.Flush(); e != err::kNone) state.Report(e);
+  }
+  if (!scanned || FFile(app, pkt.index_fn) == nullptr) {
+    CloseBoth(app);
+    return false;
+  }
+  pkt.current = 1;
+  return true;
+}
+
+}  // namespace vx2

@@ -1,0 +1,77 @@
+#include "packet/scan_state.h"
+
+#include "items/keyboard.h"
+#include "startup/app.h"
+#include "startup/err_log.h"
+#include "ui/screens.h"
+#include "ui/status_display.h"
+
+namespace vx2 {
+namespace {
+
+// The progress line of the loading screen.
+constexpr int kProgressRow = 9;  // + 9 on 43 lines, + 12 on 50 (MidRow)
+constexpr int kCountCol = 18;
+constexpr int kCountWidth = 21;
+constexpr int kBarCol = 41;
+// Redrawing more often than this shows nothing and costs the scan time.
+constexpr int64_t kProgressIntervalMs = 5;
+
+int64_t StampOf(int64_t local_ms) {
+  return (local_ms >= 0 ? local_ms : local_ms - 999) / 1000;
+}
+
+}  // namespace
+
+void ScanState::Tick() {
+  GetKey(app, kKeyPoll);
+  ShowProgress(false);
+}
+
+void ScanState::ShowProgress(bool force) {
+  const int64_t now = app.sys.clock.NowMs();
+  stamp = StampOf(now);
+  if (!force && now >= last_progress_ms &&
+      now - last_progress_ms < kProgressIntervalMs) {
+    return;
+  }
+  last_progress_ms = now;
+  const int row = MidRow(app.scr, kProgressRow);
+  std::string count = std::to_string(app.pkt.item_count);
+  count.resize(kCountWidth, ' ');
+  PrintAt(app, row, kCountCol, 11, 1, count);
+  const int64_t length = packet.Length();
+  ShowPct(app, row, kBarCol,
+          length > 0
+              ? static_cast<double>(position) / static_cast<double>(length)
+              : 1.0);
+}
+
+int ScanState::WriteBlanked(int64_t at, int32_t text_length) {
+  ItemHeader h;
+  h.to_node = static_cast<uint16_t>(app.pkt.host_node);
+  h.from_node = h.to_node;
+  h.main_type = static_cast<uint16_t>(kBlankedType);
+  h.stamp = static_cast<uint32_t>(stamp);
+  h.text_length = text_length;
+  const auto bytes = h.Bytes();
+  return packet.Write(at, bytes.data(), bytes.size());
+}
+
+IndexRecord ScanState::BlankedRecord(int64_t at, int32_t text_length) const {
+  IndexRecord r;
+  r.position = static_cast<int32_t>(at);
+  r.text_length = text_length;
+  r.main_type = static_cast<uint16_t>(kBlankedType);
+  r.from_node = static_cast<uint16_t>(app.pkt.host_node);
+  r.destination = r.from_node;
+  r.flags = kFlagBlanked;
+  return r;
+}
+
+bool ScanState::Report(int error) {
+  ErrLog(app, error, "Scan");
+  return false;
+}
+
+}  // namespace vx2
