@@ -53,42 +53,41 @@ std::string Repeat(const std::string& s, int n) {
 
 std::vector<TermCase> Corpus() {
   std::vector<TermCase> cases;
-  cases.push_back({"colours",
-                   E + "0mgrey " + E + "1;31mbright red" + E + "0m " + E +
-                       "32mgreen " + E + "44mon blue" + E + "0m " + E +
-                       "1;1;34mstill bright" + E + "0m\r\n" + E +
-                       "5;33mblinking brown" + E + "0m " + E +
-                       "46;30mblack on cyan" + E + "m " + E +
-                       "1;37;41mwhite on red" + E + "0m\r\n",
-                   "",
-                   {}});
+  cases.push_back(
+      {"colours",
+       E + "0mgrey " + E + "1;31mbright red" + E + "0m " + E + "32mgreen " + E +
+           "44mon blue" + E + "0m " + E + "1;1;34mstill bright" + E + "0m\r\n" +
+           E + "5;33mblinking brown" + E + "0m " + E + "46;30mblack on cyan" +
+           E + "m " + E + "1;37;41mwhite on red" + E + "0m\r\n",
+       "",
+       {}});
   cases.push_back(
       {"the PC character set",
        "\xc9\xcd\xcd\xbb \xb0\xb1\xb2\xdb \x82t\x82 \x9c\xe1\xfe\r\n"
-       "\xc8\xcd\xcd\xbc \x01\x02\x04 " + E + "1;36m\xb3\xc4\xc5\r\n",
+       "\xc8\xcd\xcd\xbc \x01\x02\x04 " +
+           E + "1;36m\xb3\xc4\xc5\r\n",
        "",
        {}});
-  cases.push_back({"cursor movement",
-                   E + "5;10HX" + E + "2AY" + E + "3CZ" + E + "BW" + E +
-                       "4DV" + E + "12;40fF" + E + "0AU" + E + "3HR",
-                   "",
-                   {{3, 3, 42, 42,
-                     "a position sequence with a row only keeps the column"},
-                    {3, 3, 1, 1, "a terminal goes to column 1 instead"}}});
+  cases.push_back(
+      {"cursor movement",
+       E + "5;10HX" + E + "2AY" + E + "3CZ" + E + "BW" + E + "4DV" + E +
+           "12;40fF" + E + "0AU" + E + "3HR",
+       "",
+       {{3, 3, 42, 42, "a position sequence with a row only keeps the column"},
+        {3, 3, 1, 1, "a terminal goes to column 1 instead"}}});
   cases.push_back({"save and restore",
-                   E + "10;10Hsaved" + E + "s" + E + "1;1Hhome" + E +
-                       "uX\r\n",
+                   E + "10;10Hsaved" + E + "s" + E + "1;1Hhome" + E + "uX\r\n",
                    "",
                    {}});
   cases.push_back({"clear and erase to the end of the row",
                    "old text everywhere\r\n" + E + "2J" + E + "1;1H" + E +
-                       "0mnew" + E + "3;1H0123456789" + E + "3;5H" + E +
-                       "K" + E + "5;1H" + Repeat("x", 80) + E + "5;70H" +
-                       E + "44m" + E + "K" + E + "0m" +
+                       "0mnew" + E + "3;1H0123456789" + E + "3;5H" + E + "K" +
+                       E + "5;1H" + Repeat("x", 80) + E + "5;70H" + E + "44m" +
+                       E + "K" + E + "0m" +
                        // Blanks of a colour, shown by the character after
                        // them (a capture leaves trailing blanks out).
-                       E + "6;1H" + Repeat("y", 80) + E + "6;60H" + E +
-                       "44m" + E + "K" + E + "6;80H" + E + "0m!",
+                       E + "6;1H" + Repeat("y", 80) + E + "6;60H" + E + "44m" +
+                       E + "K" + E + "6;80H" + E + "0m!",
                    "",
                    {{kRows, kRows, 1, kCols,
                      "the clear screen draws the status line on the last "
@@ -114,7 +113,8 @@ std::vector<TermCase> Corpus() {
                    // further down.
                    1});
   cases.push_back({"pipe and heart codes, as a terminal would be told",
-                   "|14yellow |B1|15white on blue|00|B0 \x03" "7heart 7\r\n",
+                   "|14yellow |B1|15white on blue|00|B0 \x03"
+                   "7heart 7\r\n",
                    E + "1;33myellow " + E + "44m" + E + "1;37mwhite on blue" +
                        E + "0;30m" + E + "40m " + E + "0;1;34mheart 7\r\n",
                    {}});
@@ -181,9 +181,10 @@ bool Same(const Cell& ours, const TermCell& term) {
 }
 
 std::string Describe(const Cell& ours, const TermCell& term) {
-  return "ours '" + Glyph(ours.ch) + "' " + std::to_string(AttrFore(ours.attr)) +
-         "/" + std::to_string(AttrBack(ours.attr)) + ", terminal '" + term.ch +
-         "' " + std::to_string(term.fore) + "/" + std::to_string(term.back) +
+  return "ours '" + Glyph(ours.ch) + "' " +
+         std::to_string(AttrFore(ours.attr)) + "/" +
+         std::to_string(AttrBack(ours.attr)) + ", terminal '" + term.ch + "' " +
+         std::to_string(term.fore) + "/" + std::to_string(term.back) +
          (term.blink ? " blinking" : "");
 }
 
@@ -282,8 +283,7 @@ TEST(AnsiTerminalCheckTest, TheBbsScreenMatchesARealTerminal) {
     }
     EXPECT_EQ(mismatches, 0);
     for (size_t i = 0; i < seen.size(); ++i) {
-      EXPECT_TRUE(seen[i]) << "expected a difference: "
-                           << c.differences[i].why;
+      EXPECT_TRUE(seen[i]) << "expected a difference: " << c.differences[i].why;
     }
   }
 }
