@@ -2,11 +2,10 @@
 // text with a colour code every four characters, in MB of input per
 // second. Prints "figure NAME VALUE" lines.
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "../fuzz/quiet_platform.h"
+#include "bench_platform.h"
 #include "items/ansi_print.h"
 
 namespace {
@@ -34,8 +33,15 @@ std::vector<std::string> PlainLines(size_t bytes) {
 // Four characters, then a colour code: pipe codes, heart codes and ANSI
 // colour sequences by turns.
 std::vector<std::string> ColourLines(size_t bytes) {
-  static const char* kCodes[] = {"|14", "\x03" "3", "\x1b[1;31m", "|B1",
-                                 "\x03" "7", "\x1b[0;44;37m", "|07",
+  static const char* kCodes[] = {"|14",
+                                 "\x03"
+                                 "3",
+                                 "\x1b[1;31m",
+                                 "|B1",
+                                 "\x03"
+                                 "7",
+                                 "\x1b[0;44;37m",
+                                 "|07",
                                  "\x1b[32m"};
   std::vector<std::string> lines;
   std::string line;
@@ -44,7 +50,8 @@ std::vector<std::string> ColourLines(size_t bytes) {
     line.clear();
     for (int i = 0; i < 14; ++i) {
       line += kCodes[(n + i) % 8];
-      for (int k = 0; k < 4; ++k) line.push_back(static_cast<char>('a' + (n + i + k) % 26));
+      for (int k = 0; k < 4; ++k)
+        line.push_back(static_cast<char>('a' + (n + i + k) % 26));
     }
     line += "\r\n";
     total += line.size();
@@ -56,7 +63,7 @@ std::vector<std::string> ColourLines(size_t bytes) {
 double MegabytesPerSecond(const std::vector<std::string>& lines, int rounds) {
   size_t bytes = 0;
   for (const std::string& l : lines) bytes += l.size();
-  vx2::quiet::QuietApp q;
+  vx2::bench::BenchApp q;
   q.app.set.pause = false;
   q.app.set.sound = false;
   double best = 0;
@@ -64,7 +71,8 @@ double MegabytesPerSecond(const std::vector<std::string>& lines, int rounds) {
     q.app.out = vx2::TextOutput{};
     const auto start = Clock::now();
     for (const std::string& l : lines) vx2::ANSIprint(q.app, l);
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(Clock::now() - start).count();
     const double mbps = static_cast<double>(bytes) / 1e6 / s;
     if (mbps > best) best = mbps;
   }
@@ -75,9 +83,9 @@ double MegabytesPerSecond(const std::vector<std::string>& lines, int rounds) {
 
 int main() {
   constexpr size_t kBytes = 32u << 20;
-  std::printf("figure ansi_plain_mbps %.1f\n",
-              MegabytesPerSecond(PlainLines(kBytes), 5));
-  std::printf("figure ansi_colour_mbps %.1f\n",
-              MegabytesPerSecond(ColourLines(kBytes), 5));
+  vx2::bench::Figure("ansi_plain_mbps",
+                     MegabytesPerSecond(PlainLines(kBytes), 5));
+  vx2::bench::Figure("ansi_colour_mbps",
+                     MegabytesPerSecond(ColourLines(kBytes), 5));
   return 0;
 }

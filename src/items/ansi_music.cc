@@ -10,6 +10,7 @@ constexpr int kMaxNote = 84;
 constexpr int kMaxLength = 64;
 constexpr int kMinTempo = 32;
 constexpr int kMaxTempo = 255;
+constexpr int kMaxDots = 3;
 // The A above middle C (440 Hz) is note number 46.
 constexpr int kNoteOf440Hz = 46;
 
@@ -44,13 +45,12 @@ class MusicReader {
     }
     return value;
   }
-  // Each dot makes a note half as long again. A run of dots in a damaged
-  // text would make a note of days; dots past the fourth are passed over.
+  // Each dot makes a note half as long again. Dots after the third are
+  // passed over: a row of them would make a note of hours, or endless.
   double Dots() {
-    constexpr int kMaxDots = 4;
     double factor = 1.0;
-    for (int dots = 0; Take('.'); ++dots) {
-      if (dots < kMaxDots) factor *= 1.5;
+    for (int n = 0; Take('.'); ++n) {
+      if (n < kMaxDots) factor *= 1.5;
     }
     return factor;
   }

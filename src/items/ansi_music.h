@@ -3,12 +3,13 @@
 // the speaker.
 //
 // The notation: notes "A".."G", each with "#" or "+" (sharp) or "-"
-// (flat), an optional length and dots; "N" + number plays note number
-// 0..84 (0 is a rest); "O" + 0..6 sets the octave, "<" and ">" step it;
-// "L" + 1..64 sets the default length (4 = a quarter note); "P" + length
-// is a pause; "T" + 32..255 sets the tempo in quarter notes per minute;
-// "MN", "ML", "MS" play notes normal (7/8 sounding), legato (all) or
-// staccato (3/4); "MF" and "MB" (foreground, background) change nothing
+// (flat), an optional length and dots (each makes the note half as long
+// again; dots after the third are passed over); "N" + number plays note
+// number 0..84 (0 is a rest); "O" + 0..6 sets the octave, "<" and ">" step
+// it; "L" + 1..64 sets the default length (4 = a quarter note); "P" +
+// length is a pause; "T" + 32..255 sets the tempo in quarter notes per
+// minute; "MN", "ML", "MS" play notes normal (7/8 sounding), legato (all)
+// or staccato (3/4); "MF" and "MB" (foreground, background) change nothing
 // here, since the speaker always plays in the background. A value out of
 // its range leaves the setting as it was; anything else is passed over.
 #ifndef VX2_ITEMS_ANSI_MUSIC_H_

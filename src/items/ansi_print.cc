@@ -54,8 +54,17 @@ constexpr std::array<uint8_t, 256> kClass = MakeClasses();
 // The characters that end a sequence other than music.
 constexpr bool IsFinal(char c) {
   switch (c) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'J': case 'K':
-    case 'f': case 'm': case 's': case 'u':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'J':
+    case 'K':
+    case 'f':
+    case 'm':
+    case 's':
+    case 'u':
       return true;
     default:
       return false;
@@ -215,7 +224,11 @@ class Interpreter {
   // Prints characters up to the next one that needs handling.
   size_t PrintRun(std::string_view line, size_t i) {
     if (out_.music_line) {
-      while (i < line.size() && kClass[static_cast<uint8_t>(line[i])] == kPrint) ++i;
+      // Nothing is printed in a line of music.
+      while (i < line.size() &&
+             kClass[static_cast<uint8_t>(line[i])] == kPrint) {
+        ++i;
+      }
       return i;
     }
     while (i < line.size()) {

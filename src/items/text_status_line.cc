@@ -53,7 +53,9 @@ void DrawFrame(App& app) {
 int StatusRow(const App& app) { return app.sys.screen.Rows(); }
 int TextAreaBottom(const App& app) { return app.sys.screen.Rows() - 1; }
 
-void ShowPauseMark(App& app, int fore) { Put(app, ts::kPauseCol, ts::kMark, fore); }
+void ShowPauseMark(App& app, int fore) {
+  Put(app, ts::kPauseCol, ts::kMark, fore);
+}
 
 void TextStatusLine(App& app) {
   TextOutput& out = app.out;

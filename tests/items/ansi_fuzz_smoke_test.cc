@@ -15,10 +15,11 @@ namespace {
 // Bytes that steer the interpreter, so that random input reaches its
 // sequences, codes and music rather than only printing.
 const std::string kTokens[] = {
-    "\x1b[", "\x1b[M", "\x1b[M ", ";", "\r\n", "\r", "|", "|1", "|B", "\x03",
-    "\x0e", "\x07", "\b", "\x0c", "A", "B", "C", "D", "H", "f", "J", "K",
-    "m", "s", "u", "1", "5", "25", "99", "80", "0", ".", "#", "-", "<", ">",
-    "O", "L", "T", "P", "N", "MS", "MB", "999999999999"};
+    "\x1b[", "\x1b[M", "\x1b[M ", ";",  "\r\n", "\r", "|",  "|1",          "|B",
+    "\x03",  "\x0e",   "\x07",    "\b", "\x0c", "A",  "B",  "C",           "D",
+    "H",     "f",      "J",       "K",  "m",    "s",  "u",  "1",           "5",
+    "25",    "99",     "80",      "0",  ".",    "#",  "-",  "<",           ">",
+    "O",     "L",      "T",       "P",  "N",    "MS", "MB", "999999999999"};
 
 std::vector<uint8_t> RandomInput(std::mt19937& rng) {
   std::vector<uint8_t> in;

@@ -60,6 +60,8 @@ TEST(ParseMusicTest, NotesOctavesLengthsAndTempo) {
       {"A65", {{kA4, 500}}},
       {"A.", {{kA4, 750}}},
       {"A4..", {{kA4, 1125}}},
+      {"A...", {{kA4, 1687.5}}},
+      {"A....................", {{kA4, 1687.5}}},  // three dots at most
       {"T60A", {{kA4, 1000}}},
       {"T255L64A", {{kA4, 240000.0 / (64 * 255)}}},
       {"T10A", {{kA4, 500}}},  // tempo out of range: unchanged

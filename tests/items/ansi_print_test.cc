@@ -52,6 +52,8 @@ void ExpectCells(const TestApp& t, const std::vector<CellIs>& cells) {
 TEST(ANSIprintTest, ColourCodesCursorAndEditing) {
   // Heart code 7 of the default colour table is attribute 9 (light blue
   // on black), heart code 4 is 31 (white on blue).
+  // One case a line: what, line, cells, cursor row and column, start.
+  // clang-format off
   const PrintCase cases[] = {
       {"pipe code 14 is yellow", "|14Hi", {{1, 1, 'H', 14, 0}, {1, 2, 'i', 14, 0}}, 1, 3},
       {"pipe code 99 is printed", "|99", {{1, 1, '|', 7, 0}, {1, 2, '9', 7, 0}, {1, 3, '9', 7, 0}}, 1, 4},
@@ -102,6 +104,7 @@ TEST(ANSIprintTest, ColourCodesCursorAndEditing) {
       {"a sequence ends at its final character only", kEsc + "[1;31xymZ", {{1, 1, 'Z', 12, 0}}, 1, 2},
       {"a sequence goes on over a line end", kEsc + "[5\r\n;5HX", {{5, 5, 'X', 7, 0}}, 5, 6},
   };
+  // clang-format on
   for (const PrintCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestApp t;
@@ -168,8 +171,8 @@ TEST(ANSIprintTest, WrappingCountsRowsIntoTheCounters) {
   };
   // A line of exactly 80 characters and its line end take one row, as on
   // a terminal.
-  const WrapCase cases[] = {{79, 0, 2}, {80, 0, 2}, {81, 1, 3}, {100, 1, 3},
-                            {160, 1, 3}, {161, 2, 4}};
+  const WrapCase cases[] = {{79, 0, 2},  {80, 0, 2},  {81, 1, 3},
+                            {100, 1, 3}, {160, 1, 3}, {161, 2, 4}};
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(c.length);
     TestApp t;
@@ -178,7 +181,8 @@ TEST(ANSIprintTest, WrappingCountsRowsIntoTheCounters) {
     t.app.out.current_line = 3;
     t.app.out.page_row = 4;
     std::string line;
-    for (int i = 0; i < c.length; ++i) line.push_back(static_cast<char>('a' + i % 26));
+    for (int i = 0; i < c.length; ++i)
+      line.push_back(static_cast<char>('a' + i % 26));
     ANSIprint(t.app, line + "\r\n");
     EXPECT_EQ(t.app.out.total_lines, 10 + c.rows_added);
     EXPECT_EQ(t.app.out.current_line, 3 + c.rows_added);
@@ -311,7 +315,9 @@ TEST(ANSIprintTest, MusicIsNeverPrinted) {
     TestApp t;
     Fresh(t);
     t.app.set.sound = true;
-    ANSIprint(t.app, kEsc + "[M ML\r\nxO3|A\x1b\x0e" "Z");
+    ANSIprint(t.app, kEsc +
+                         "[M ML\r\nxO3|A\x1b\x0e"
+                         "Z");
     EXPECT_EQ(t.Text(1, 1, 2), "Z ");
     ASSERT_EQ(t.speaker.music.size(), 1u);
     ASSERT_EQ(t.speaker.music[0].size(), 1u);  // legato A: no gap after it
@@ -398,8 +404,8 @@ TEST(ANSIprintTest, ClearScreenWithPauseWaitsForAKeyFirst) {
 
   // The page is still there while the mark blinks light red.
   MarkWatcher watcher(u.screen);
-  App app(Platform{u.screen, u.display, watcher, u.clock, u.speaker,
-                   u.console, u.files, u.env});
+  App app(Platform{u.screen, u.display, watcher, u.clock, u.speaker, u.console,
+                   u.files, u.env});
   app.set.clock = false;
   app.set.sound = false;
   Fresh(u);
@@ -447,8 +453,7 @@ TEST(TextStatusLineTest, FrameMarksCountersAndBar) {
   t.app.out.page_row = 5;
   TextStatusLine(t.app);
   std::string frame = t.Text(25);
-  EXPECT_EQ(frame.substr(0, 25),
-            "\xba [ ] Pause \xb3 [\xfe] Sound \xba");
+  EXPECT_EQ(frame.substr(0, 25), "\xba [ ] Pause \xb3 [\xfe] Sound \xba");
   EXPECT_EQ(frame.substr(25, 21), " Line 10 of 40       ");
   EXPECT_EQ(frame.substr(46, 3), "\xba \xdb");
   EXPECT_EQ(frame.substr(73, 7), "  25% \xba");
@@ -465,15 +470,14 @@ TEST(TextStatusLineTest, FrameMarksCountersAndBar) {
     int fore;
   };
   const MarkCase marks[] = {
-      {false, 10, 5, ' ', 11},
-      {true, 10, 5, '\xfe', 11},
+      {false, 10, 5, ' ', 11},     {true, 10, 5, '\xfe', 11},
       {false, 40, 5, '\xfe', 28},   // all lines printed
       {false, 10, 23, '\xfe', 28},  // the page is full
       {false, 10, 22, ' ', 11},
   };
   for (const MarkCase& m : marks) {
-    SCOPED_TRACE(testing::Message() << m.pause << " " << m.current << " "
-                                    << m.page_row);
+    SCOPED_TRACE(testing::Message()
+                 << m.pause << " " << m.current << " " << m.page_row);
     t.app.set.pause = m.pause;
     t.app.out.current_line = m.current;
     t.app.out.page_row = m.page_row;
