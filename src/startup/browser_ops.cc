@@ -1,6 +1,8 @@
 #include "startup/browser_ops.h"
 
+#include "items/header_panel.h"
 #include "items/jump_item.h"
+#include "netdata/node_database.h"
 #include "packet/scan.h"
 
 namespace vx2 {
@@ -8,9 +10,11 @@ namespace vx2 {
 BrowserOps DefaultBrowserOps() {
   BrowserOps ops;
   ops.scan = Scan;
+  ops.load_node_data = LoadNodeData;
+  ops.show_item = ShowItem;
   ops.jump_item = JumpItem;
-  // Packet selection, the node database, the header panel, rewriting and
-  // the nonexistent-node list are linked here as they join the program.
+  // Packet selection, rewriting and the nonexistent-node list are linked
+  // here as they join the program.
   return ops;
 }
 

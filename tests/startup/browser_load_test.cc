@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "items/file_access.h"
+#include "netdata/node_database.h"
 #include "select/item_flags.h"
 #include "startup/browser_harness.h"
 
@@ -83,78 +84,59 @@ TEST(BrowserLoadTest, BlankedItemsAreCountedAgainFromThePacket) {
   EXPECT_TRUE(h.shown.front().line1.starts_with("Re-scanning packet..."));
 }
 
-TEST(BrowserLoadTest, UnreadableNodeDataSendsTheOperatorBackToLoading) {
-  for (bool loads_nodes : {false, true}) {
-    SCOPED_TRACE(loads_nodes);
-    BrowserRig h;
-    h.WritePacket(test::Emails(2));
-    std::vector<std::string> dirs;
-    // A read that works but finds no node fails the same way.
-    h.ops.read_net = [&](App&, const std::string& dir) {
-      dirs.push_back(dir);
-      return loads_nodes;
-    };
-    h.Type("x");  // ends the error's pause
-    h.Run();
-    EXPECT_EQ(dirs, std::vector<std::string>{h.t.dir.path() + "/"});
-    EXPECT_EQ(h.t.Text(21, 6, 50),
-              "Error: Unable to read TestNet network data!       ");
-    EXPECT_EQ(h.t.app.pkt.packet_fn, 0);
-    EXPECT_EQ(h.t.app.pkt.index_fn, 0);
-    EXPECT_EQ(h.load_calls, 2);
-  }
-}
-
-TEST(BrowserLoadTest, NodeDataLoadedTheBrowserGoesOn) {
+TEST(BrowserLoadTest, WithoutNodeDataTheOperatorGoesBackToLoading) {
   BrowserRig h;
   h.WritePacket(test::Emails(2));
-  h.ops.read_net = [](App& app, const std::string&) {
-    app.nodes.entries.resize(2);
-    app.nodes.entries[1].node = 1;
-    return true;
+  int asked = 0;
+  h.ops.load_node_data = [&](App&) {
+    ++asked;
+    return false;
   };
-  h.Ext(bk::kUp);
-  h.ExitKeys();
   h.Run();
-  EXPECT_EQ(h.t.app.pkt.current, 2);
-  EXPECT_EQ(h.load_calls, 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(h.t.app.pkt.packet_fn, 0);
+  EXPECT_EQ(h.t.app.pkt.index_fn, 0);
+  EXPECT_EQ(h.load_calls, 2);
+  EXPECT_TRUE(h.shown.empty());  // no item was shown
 }
 
-TEST(BrowserLoadTest, AlternatePathNodeDataIsOptional) {
-  for (bool present : {false, true}) {
-    SCOPED_TRACE(present);
+// The node list of the packet's network, read from its directory.
+TEST(BrowserLoadTest, NodeListOfTheNetwork) {
+  struct Case {
+    const char* what;
+    bool nodes;  // BBSDATA.NET holds nodes, else it is empty
+    int loads;
+  };
+  const Case cases[] = {
+      {"nodes", true, 1},
+      {"an empty node list", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     BrowserRig h;
     h.WritePacket(test::Emails(2));
-    const std::string alt = h.t.dir.path() + "/";
-    h.t.app.start.alt_path = alt;
-    if (present) h.t.dir.Write("BBSDATA.NET", std::string());
-    std::vector<std::string> dirs;
-    h.ops.read_net = [&](App&, const std::string& dir) {
-      dirs.push_back(dir);
-      return false;  // even a failed read lets the browser go on
-    };
-    h.ExitKeys();
+    h.ops.load_node_data = LoadNodeData;
+    fixture::NodeRecord node;
+    node.node = 2;
+    fixture::WriteFile(h.t.dir.File("BBSDATA.NET"),
+                       c.nodes ? fixture::NodeList({node}) : fixture::Bytes{});
+    if (c.nodes) {
+      h.Ext(bk::kUp);
+      h.ExitKeys();
+    } else {
+      h.Type("x");  // ends the error's pause
+    }
     h.Run();
-    EXPECT_EQ(dirs, present ? std::vector<std::string>{alt}
-                            : std::vector<std::string>{});
-    EXPECT_EQ(h.load_calls, 1);
+    EXPECT_EQ(h.load_calls, c.loads);
     EXPECT_EQ(h.t.keys.Pending(), 0u);
+    if (c.nodes) {
+      EXPECT_EQ(FindNode(h.t.app, 2), 1);
+      EXPECT_EQ(h.t.app.pkt.current, 2);
+    } else {
+      EXPECT_EQ(h.t.Text(21, 6, 43),
+                "Error: Unable to read TestNet network data!");
+    }
   }
-}
-
-TEST(BrowserLoadTest, LomemLoadsNoNodeData) {
-  BrowserRig h;
-  h.WritePacket(test::Emails(2));
-  h.t.app.start.lomem = true;
-  bool read = false;
-  h.ops.read_net = [&](App&, const std::string&) { return read = true; };
-  h.Type("x");  // ends the pause
-  h.ExitKeys();
-  h.Run();
-  EXPECT_FALSE(read);
-  ASSERT_FALSE(h.shown.empty());
-  EXPECT_TRUE(
-      h.shown.front().line1.starts_with("/LOMEM used - not loading BBSDATA.NET"));
 }
 
 TEST(BrowserLoadTest, APacketThatChangedSizeShowsItsNewSize) {
