@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "items/header_panel.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {
@@ -151,6 +152,24 @@ TEST(BrowserStepTest, NoToTheExitQuestionStays) {
             "Use cursor pad keys to step through packet");
   EXPECT_EQ(h.shown.back().line2.substr(0, 27),
             "F1 for help \xFE ALT+X to exit");
+}
+
+// With the program's own header panel: each step shows the item it went
+// to, with its tag and deleted marks.
+TEST(BrowserStepTest, TheHeaderPanelFollowsTheCurrentItem) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.ops.show_item = ShowItem;
+  h.Type(" ");  // item 1 tagged
+  h.Ext(bk::kUp);
+  h.Ext(bk::kDel);  // item 2 deleted
+  h.Ext(bk::kUp);
+  h.Ext(bk::kDown);
+  h.ExitKeysDeleted();
+  h.Run();
+  EXPECT_EQ(h.t.Text(9, 18, 6), "2 of 3");
+  EXPECT_EQ(h.t.At(11, 38).ch, ' ');  // item 2 is not tagged
+  EXPECT_EQ(h.t.At(11, 50).ch, 254);  // but deleted
 }
 
 }  // namespace
