@@ -5,9 +5,9 @@
 #include "items/header_panel_layout.h"
 #include "items/item_access.h"
 #include "items/line_editor.h"
+#include "packet/packet_messages.h"
 #include "startup/app.h"
 #include "startup/browser_session.h"
-#include "packet/packet_messages.h"
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
@@ -41,15 +41,15 @@ void Repaint(BrowserSession& b) {
 
 void ShowTagMark(App& app) {
   IndexRecord r;
-  const bool tagged = ReadIndex(app, app.pkt.current, &r) == 0 &&
-                      (r.flags & kFlagTagged) != 0;
-  PrintAt(app, MidRow(app.scr, hp::kTaggedMark.row), hp::kTaggedMark.col, 11,
-          1, tagged ? kSmallBlock : " ");
+  const bool tagged =
+      ReadIndex(app, app.pkt.current, &r) == 0 && (r.flags & kFlagTagged) != 0;
+  PrintAt(app, MidRow(app.scr, hp::kTaggedMark.row), hp::kTaggedMark.col, 11, 1,
+          tagged ? kSmallBlock : " ");
 }
 
 void ShowPacketSize(App& app, int64_t size) {
-  PrintAt(app, MidRow(app.scr, hp::kPacketSize.row), hp::kPacketSize.col, 14,
-          1, SizePicture(size) + " Bytes");
+  PrintAt(app, MidRow(app.scr, hp::kPacketSize.row), hp::kPacketSize.col, 14, 1,
+          SizePicture(size) + " Bytes");
 }
 
 bool AskKeepingLine2(App& app, const std::string& question, bool def) {

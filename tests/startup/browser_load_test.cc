@@ -45,8 +45,8 @@ TEST(BrowserLoadTest, FirstBytesNoticeIsShownOnceAfterLoading) {
       if (s.line1.starts_with("Notice:")) {
         ++notices;
         EXPECT_EQ(s.line1.substr(0, std::string(c.notice).size()), c.notice);
-        EXPECT_TRUE(
-            s.line2.starts_with("Use ALT+C to rewrite packet.  Press any key..."));
+        EXPECT_TRUE(s.line2.starts_with(
+            "Use ALT+C to rewrite packet.  Press any key..."));
       }
     }
     EXPECT_EQ(notices, 1);
@@ -148,8 +148,8 @@ TEST(BrowserLoadTest, APacketThatChangedSizeShowsItsNewSize) {
   const int32_t size = FSize(h.t.app, h.t.dir.File("P1.NET"));
   EXPECT_EQ(h.t.app.lists.packs[1].size, size);
   // "#,###,###,###" + " Bytes": the number right-aligned in 13 columns.
-  EXPECT_EQ(h.t.Text(7, 52, 19), "           " + std::to_string(size) +
-                                     " Bytes");
+  EXPECT_EQ(h.t.Text(7, 52, 19),
+            "           " + std::to_string(size) + " Bytes");
 }
 
 // What a rewrite stand-in does to the packet file.
@@ -180,39 +180,104 @@ TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
       {"exit, keep the packet", true, true, 0, {x, "y", "n"}, 0, 1},
       {"exit, safety off", false, true, 0, {x}, 1, 1},
       {"exit, safety off, nothing deleted", false, false, 0, {x}, 0, 1},
-      {"exit, nonexistent nodes, edit them", true, false, 2,
-       {x, "y", "y", "y"}, 1, 1, 1},
-      {"exit, nonexistent nodes refused, option off", true, false, 1,
-       {x, "y", "n", "y", x, "y"}, 0, 1, 0, false},
-      {"exit, nonexistent nodes refused, option kept", true, false, 1,
-       {x, "y", "n", "n", x, "y", "y", "n"}, 1, 1, 0, true},
-      {"exit, deleted and nonexistent", true, true, 1, {x, "y", "y", "n"},
-       1, 1},
+      {"exit, nonexistent nodes, edit them",
+       true,
+       false,
+       2,
+       {x, "y", "y", "y"},
+       1,
+       1,
+       1},
+      {"exit, nonexistent nodes refused, option off",
+       true,
+       false,
+       1,
+       {x, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
+      {"exit, nonexistent nodes refused, option kept",
+       true,
+       false,
+       1,
+       {x, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1,
+       0,
+       true},
+      {"exit, deleted and nonexistent",
+       true,
+       true,
+       1,
+       {x, "y", "y", "n"},
+       1,
+       1},
       {"exit, safety off, nonexistent", false, false, 1, {x}, 1, 1},
       // Load a new packet.
       {"load, nothing to write", true, false, 0, {k, "y"}, 0, 2},
       {"ESC loads with the menus off", true, false, 0, {esc, "y"}, 0, 2},
       {"load, rewrite first", true, true, 0, {k, "y", "y", "y"}, 1, 2},
       {"load, drop the marks", true, true, 0, {k, "y", "y", "n"}, 0, 2},
-      {"load, not proceeding", true, true, 0, {k, "y", "n", x, "y", "n"}, 0,
-       1},
+      {"load, not proceeding", true, true, 0, {k, "y", "n", x, "y", "n"}, 0, 1},
       {"load, nonexistent nodes", true, false, 1, {k, "y", "y", "n"}, 1, 2},
-      {"load, nonexistent refused", true, false, 1,
-       {k, "y", "n", "y", x, "y"}, 0, 1, 0, false},
+      {"load, nonexistent refused",
+       true,
+       false,
+       1,
+       {k, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
       {"load, no", true, false, 0, {k, "n", x, "y"}, 0, 1},
       {"load, safety off, deleted", false, true, 0, {k}, 1, 2},
       // Rewrite the packet.
-      {"rewrite, pre-scanned again", true, true, 0, {c, "y", "y", x, "y"}, 1,
-       1, 0, true, Rewritten::kFewerItems},
+      {"rewrite, pre-scanned again",
+       true,
+       true,
+       0,
+       {c, "y", "y", x, "y"},
+       1,
+       1,
+       0,
+       true,
+       Rewritten::kFewerItems},
       {"rewrite, nothing deleted", true, false, 0, {c, "y", x, "y"}, 1, 1},
-      {"rewrite, every item dropped", true, true, 0, {c, "y", "y"}, 1, 2, 0,
-       true, Rewritten::kGone},
+      {"rewrite, every item dropped",
+       true,
+       true,
+       0,
+       {c, "y", "y"},
+       1,
+       2,
+       0,
+       true,
+       Rewritten::kGone},
       {"rewrite, no", true, true, 0, {c, "n", x, "y", "n"}, 0, 1},
-      {"rewrite, not proceeding", true, true, 0, {c, "y", "n", x, "y", "n"},
-       0, 1},
-      {"rewrite, nonexistent refused", true, false, 1,
-       {c, "y", "n", "n", x, "y", "y", "n"}, 1, 1},
-      {"rewrite, safety off", false, true, 0, {c, x}, 1, 1, 0, true,
+      {"rewrite, not proceeding",
+       true,
+       true,
+       0,
+       {c, "y", "n", x, "y", "n"},
+       0,
+       1},
+      {"rewrite, nonexistent refused",
+       true,
+       false,
+       1,
+       {c, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1},
+      {"rewrite, safety off",
+       false,
+       true,
+       0,
+       {c, x},
+       1,
+       1,
+       0,
+       true,
        Rewritten::kFewerItems},
   };
   for (const FlowCase& f : cases) {
@@ -227,9 +292,7 @@ TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
       return a.set.drop_bad_node ? f.nonex : 0;
     };
     if (f.deleted) {
-      h.after_load = [](App& a) {
-        SetTag(a, 2, kFlagDeleted, TagMode::kSet);
-      };
+      h.after_load = [](App& a) { SetTag(a, 2, kFlagDeleted, TagMode::kSet); };
     }
     h.on_rewrite = [&](App& a) {
       if (f.rewritten == Rewritten::kFewerItems) {
@@ -287,8 +350,8 @@ TEST(BrowserLoadTest, ExitShowsHowManyItemsWillBeDeleted) {
   // The browser redrawn after the "no": the question still in place.
   EXPECT_TRUE(h.shown.back().line1.starts_with(
       "Are you sure you want to exit VEXA-II? [Y/n]  No."));
-  EXPECT_TRUE(h.shown.back().line2.starts_with(
-      "2 items will be PERMANENTLY deleted!"));
+  EXPECT_TRUE(
+      h.shown.back().line2.starts_with("2 items will be PERMANENTLY deleted!"));
 }
 
 TEST(BrowserLoadTest, NonexistentNodeQuestionsAreWorded) {

@@ -37,7 +37,8 @@ TEST(BrowserSettingsTest, TogglesFlipTheirSettingAndItsStatusMark) {
       h.ExitKeys();
       h.Run();
       EXPECT_EQ(h.t.app.set.*c.setting, !before);
-      EXPECT_EQ(h.t.Text(25, c.status_col, 1), before ? " " : std::string(1, kMark));
+      EXPECT_EQ(h.t.Text(25, c.status_col, 1),
+                before ? " " : std::string(1, kMark));
     }
   }
 }
@@ -76,13 +77,19 @@ struct RowsCase {
 TEST(BrowserSettingsTest, NextScreenSize) {
   const RowsCase cases[] = {
       {"only 25 rows", {25}, true, true, 25, 25, 25, 25, true},
-      {"high resolution off", {25, 43, 50}, false, true, 25, 25, 25, 25,
-       false},
+      {"high resolution off", {25, 43, 50}, false, true, 25, 25, 25, 25, false},
       {"25 to 43", {25, 43, 50}, true, true, 25, 25, 43, 43, true},
       {"43 to 50", {25, 43, 50}, true, true, 43, 43, 50, 50, true},
       {"50 wraps to 25", {25, 43, 50}, true, true, 50, 50, 25, 25, true},
       {"43 missing", {25, 50}, true, true, 25, 25, 50, 50, true},
-      {"the browser stays at 25", {25, 43, 50}, true, false, 25, 25, 43, 25,
+      {"the browser stays at 25",
+       {25, 43, 50},
+       true,
+       false,
+       25,
+       25,
+       43,
+       25,
        true},
   };
   for (const RowsCase& c : cases) {
@@ -112,8 +119,15 @@ TEST(BrowserSettingsTest, ToggleHighResolution) {
       {"only 25 rows", {25}, false, true, 43, 25, 43, 25, false},
       {"on", {25, 43, 50}, false, true, 43, 25, 43, 43, true},
       {"off", {25, 43, 50}, true, true, 50, 50, 50, 25, false},
-      {"on, the browser stays at 25", {25, 43, 50}, false, false, 43, 25, 43,
-       25, true},
+      {"on, the browser stays at 25",
+       {25, 43, 50},
+       false,
+       false,
+       43,
+       25,
+       43,
+       25,
+       true},
   };
   for (const RowsCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -80,9 +80,8 @@ TEST(BrowserStepTest, KeysMoveThroughThePacket) {
       {1, 1, {0, "5"}, 1, 0},
   };
   for (const StepCase& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.items << " items, from " << c.start << ", key "
-                 << c.key.scan << c.key.text);
+    SCOPED_TRACE(::testing::Message() << c.items << " items, from " << c.start
+                                      << ", key " << c.key.scan << c.key.text);
     BrowserRig h;
     h.WritePacket(test::Emails(c.items));
     if (c.start != 1) h.GoTo(c.start);
@@ -111,14 +110,29 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // tone and change nothing; so does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\r"},           {0, "\x05"},        {bk::kAltE},
-      {bk::kAltF},         {bk::kAltL},        {bk::kAltN},
-      {bk::kAltM},         {bk::kAltU},        {bk::kAltI},
-      {bk::kAltOpenBracket}, {bk::kAltCloseBracket}, {bk::kAltLeft},
-      {bk::kAltRight},     {bk::kCtrlLeft},    {bk::kCtrlRight},
-      {bk::kF1},           {0, "?"},           {bk::kF2},
-      {bk::kF3},           {bk::kF10},         {0, "\x1b"},  // menus on
-      {0, "z"},            {bk::kAltK + 100},
+      {0, "\r"},
+      {0, "\x05"},
+      {bk::kAltE},
+      {bk::kAltF},
+      {bk::kAltL},
+      {bk::kAltN},
+      {bk::kAltM},
+      {bk::kAltU},
+      {bk::kAltI},
+      {bk::kAltOpenBracket},
+      {bk::kAltCloseBracket},
+      {bk::kAltLeft},
+      {bk::kAltRight},
+      {bk::kCtrlLeft},
+      {bk::kCtrlRight},
+      {bk::kF1},
+      {0, "?"},
+      {bk::kF2},
+      {bk::kF3},
+      {bk::kF10},
+      {0, "\x1b"},  // menus on
+      {0, "z"},
+      {bk::kAltK + 100},
   };
   for (const Key& key : keys) {
     SCOPED_TRACE(::testing::Message() << key.scan << key.text);
