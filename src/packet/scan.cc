@@ -38,6 +38,7 @@ void CloseBoth(App& app) {
   app.pkt.item_count = 0;
   app.pkt.current = 0;
   app.pkt.index.clear();
+  app.pkt.heads.Clear();
 }
 
 // The age cache: FindAge's whole hours (halves to even, never negative)
