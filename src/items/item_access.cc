@@ -159,6 +159,8 @@ bool GetItem(App& app, int32_t n) {
     return ReadFailed(app, e);
   }
   item.index = IndexRecord::Decode(item.index_bytes.data());
+  // A record past the end of the index reads as zeros: no item there.
+  if (item.index.position < 1) return ReadFailed(app, err::kBadRecordNumber);
 
   // The header, the destination list and the subtype bytes after it: kept
   // in memory once read, else read from the file.
