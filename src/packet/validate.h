@@ -38,7 +38,7 @@ inline constexpr int kMaxUser = 32767;
 inline constexpr uint16_t kAnyUser = 65535;  // from user of system-made items
 inline constexpr int kMaxText = 32767;
 
-// Rule 12: what each main type asks of the rest of the header.
+// What each main type asks of the rest of the header.
 inline bool TypeRulesHold(const ItemHeader& h) {
   const int minor = h.minor_type;
   const int method = h.method;
@@ -75,11 +75,11 @@ inline HeaderCheck CheckHeader(ItemHeader& h, int64_t position,
   using namespace header_rules;
   HeaderCheck check;
   const bool blanked = h.main_type == kBlankedType;
-  // Rule 1.
+  // A list of at most 4096 nodes.
   if (!blanked && (h.dest_count < 0 || h.dest_count > kMaxDestinations)) {
     return check;
   }
-  // Rule 2: a blanked item carries no list; its words become text.
+  // A blanked item carries no list; its words become text.
   if (blanked && h.dest_count != 0) {
     const int64_t text = static_cast<int64_t>(h.text_length) +
                          2 * static_cast<int64_t>(h.dest_count);
@@ -95,14 +95,14 @@ inline HeaderCheck CheckHeader(ItemHeader& h, int64_t position,
   // count) would send the pre-scan backwards or nowhere.
   const int64_t size = h.Size();
   if (size < kHeaderSize) return check;
-  // Rule 3.
+  // The item ends inside the file.
   if (position + size > file_length + 1) return check;
-  // Rule 4: filler is not looked into.
+  // Filler is not looked into.
   if (blanked) {
     check.valid = true;
     return check;
   }
-  // Rules 5 to 11.
+  // Users, types, text length and the addressing.
   if (h.to_user > kMaxUser) return check;
   if (h.from_user > kMaxUser && h.from_user != kAnyUser) return check;
   if (h.main_type < 1 || h.main_type > 64) return check;
