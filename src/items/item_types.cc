@@ -14,7 +14,7 @@
 namespace vx2 {
 namespace {
 
-const std::string kUnrecognizedMinor = "[Unrecognized Minor Type]";
+constexpr char kUnrecognizedMinor[] = "[Unrecognized Minor Type]";
 
 std::string Bracket(const std::string& text) { return "[" + text + "]"; }
 
@@ -26,7 +26,7 @@ std::string FromTable(const std::array<const char*, N>& table, uint32_t minor,
   return minor < N ? std::string(table[minor]) : otherwise;
 }
 
-// Table A: the files of main type 1.
+// The files of main type 1, by minor type.
 constexpr std::array<const char*, 10> kUpdateFiles = {"Mail To All Sysops",
                                                       "BBSLIST.NET",
                                                       "CONNECT.NET",
@@ -38,7 +38,7 @@ constexpr std::array<const char*, 10> kUpdateFiles = {"Mail To All Sysops",
                                                       "NETWORKS.LST",
                                                       "File From NC"};
 
-// Table C: the edit kinds of main type 8.
+// The edit kinds of main type 8, by minor type.
 constexpr std::array<const char*, 16> kNetEdits = {
     "Partial BBSLIST Update",
     "BBSLIST Change Request",
@@ -63,7 +63,7 @@ constexpr std::array<const char*, 10> kPingKinds = {
     "Pending",   "Callout",           "Time Stamps", "Control Number",
     "DEAD.NET",  "BBSDATA.NET"};
 
-// Table B: the suffix of the e-mails, main types 2 and 7.
+// The suffix of the e-mails, main types 2 and 7.
 std::string EmailSuffix(uint32_t minor, uint32_t from_node) {
   switch (minor) {
     case 0:
@@ -95,10 +95,10 @@ std::string GroupSuffix(uint32_t minor) {
   return kUnrecognizedMinor;
 }
 
-// Table D: the short messages, main type 15.
+// The short messages, main type 15.
 std::string ShortMessage(uint32_t minor, uint32_t method) {
   if (minor == 99) return "SSM [LinkUp]";
-  if (minor != 0) return "SSM " + kUnrecognizedMinor;
+  if (minor != 0) return std::string("SSM ") + kUnrecognizedMinor;
   switch (method) {
     case 0:
       return "SSM";
@@ -126,7 +126,7 @@ std::string ShortMessage(uint32_t minor, uint32_t method) {
   }
 }
 
-// Table E: the external kinds, main type 27.
+// The external kinds, main type 27.
 std::string ExternalKind(uint32_t minor, bool qor_netup) {
   switch (minor) {
     case 169:
@@ -218,7 +218,7 @@ std::string Label(App& app, int32_t item, uint32_t main_type, uint32_t minor) {
     case 20:
       return minor == 0   ? "Subs Info Ping"
              : minor == 1 ? "Subs Info Pong"
-                          : "Subs Info " + kUnrecognizedMinor;
+                          : std::string("Subs Info ") + kUnrecognizedMinor;
     case 26:
       return "Post By Name " + sub;
     case 27: {

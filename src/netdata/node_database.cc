@@ -27,10 +27,9 @@ namespace ms = main_screen;
 // few dozen reads.
 constexpr int kBlockRecords = 1024;
 constexpr double kErrorPause = 15;
-constexpr double kLomemPause = 5;
 
-const std::string kErrorPrefix = "\aError: ";
-const std::string kCorrupt = " appears to be corrupt!";
+constexpr char kErrorPrefix[] = "\aError: ";
+constexpr char kCorrupt[] = " appears to be corrupt!";
 
 void ShowError(App& app, const std::string& text) {
   Message(app, 1, kErrorPrefix + text);
@@ -244,7 +243,7 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out, bool* reloaded) {
   const int count = CheckedCount(app, fn, "ReadNodeRecord");
   if (count < 0) {
     FClose(app, fn);
-    if (count == -1) ShowError(app, kNodeFileName + kCorrupt);
+    if (count == -1) ShowError(app, std::string(kNodeFileName) + kCorrupt);
     return false;
   }
   if (count != nodes.Count()) {
@@ -291,34 +290,6 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out, bool* reloaded) {
     return false;
   }
   return true;  // no record carries the node: all zeros
-}
-
-bool LoadNodeData(App& app) {
-  const std::string prefix = NetworkPrefix(app.pkt.net_name);
-  if (app.start.lomem) {
-    Message(app, 1,
-            std::string("/LOMEM") + " used - not loading " + kNodeFileName);
-    Delay(app, kLomemPause, true);
-    return true;
-  }
-  const std::string& alt = app.start.alt_path;
-  if (!alt.empty()) {
-    // Without a node list there the program goes on without node data.
-    if (app.sys.fs.Resolve(alt + kNodeFileName).empty()) {
-      app.nodes.Reset();
-    } else {
-      ReadNet(app, alt);
-    }
-    return true;
-  }
-  const auto& nets = app.lists.nets;
-  const int net = app.lists.cur_net;
-  const std::string dir = net >= 0 && static_cast<size_t>(net) < nets.size()
-                              ? nets[static_cast<size_t>(net)].dir
-                              : std::string();
-  if (ReadNet(app, dir) && app.nodes.Loaded()) return true;
-  ShowError(app, "Unable to read " + prefix + "network data!");
-  return false;
 }
 
 }  // namespace vx2

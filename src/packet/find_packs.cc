@@ -11,6 +11,7 @@
 #include "packet/network_record.h"
 #include "packet/packet_messages.h"
 #include "startup/app.h"
+#include "startup/err_log.h"
 #include "startup/host_config.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
@@ -80,6 +81,7 @@ bool ReadNetworkTable(App& app, bool display) {
   OpenFile& file = *FFile(app, fn);
   int64_t length = 0;
   const int error = file.Length(&length);
+  if (error != 0) ErrLog(app, error, "FindPacks");
   const int32_t count = error == 0 ? NetworkRecordCount(length) : 0;
   if (count == 0) {
     FClose(app, fn);
@@ -89,7 +91,11 @@ bool ReadNetworkTable(App& app, bool display) {
   }
   std::array<uint8_t, kNetworkRecordSize> record{};
   for (int32_t n = 1; n <= std::min(count, kMaxNetworks); ++n) {
-    if (file.GetRecord(n, record.data()) != 0) break;
+    const int read_error = file.GetRecord(n, record.data());
+    if (read_error != 0) {
+      ErrLog(app, read_error, "FindPacks");
+      break;
+    }
     nets.push_back(DecodeNetworkRecord(app, record.data()));
   }
   FClose(app, fn);

@@ -34,7 +34,7 @@ struct Row {
 std::vector<Row> LabelTable() {
   const std::string u_minor = "[Unrecognized Minor Type]";
   return {
-      // Main type 1 and table A.
+      // Main type 1: the updated files.
       {1, 0, 1, 1, "", "Update [Mail To All Sysops]"},
       {1, 1, 1, 1, "", "Update [BBSLIST.NET]"},
       {1, 2, 1, 1, "", "Update [CONNECT.NET]"},
@@ -46,7 +46,7 @@ std::vector<Row> LabelTable() {
       {1, 8, 1, 1, "", "Update [NETWORKS.LST]"},
       {1, 9, 1, 1, "", "Update [File From NC]"},
       {1, 10, 1, 1, "", "Update [Unrecognized Minor Type]"},
-      // Main types 2 and 7 and table B.
+      // Main types 2 and 7: the e-mail suffixes.
       {2, 0, 0, 5, "", "Email"},
       {2, 0, 0, 0, "", "Email [Net FeedBack]"},
       {2, 1, 0, 5, "", "Email [From NetPurge]"},
@@ -67,7 +67,7 @@ std::vector<Row> LabelTable() {
       {26, 7, 0, 5, kStoredSubtype, "Post By Name [SubType ABC]"},
       {4, 0, 0, 5, "", "File Transfer"},
       {6, 0, 0, 5, "", "External [Old]"},
-      // Main type 8 and table C.
+      // Main type 8: the edit kinds.
       {8, 0, 0, 5, "", "NetEdit [Partial BBSLIST Update]"},
       {8, 1, 0, 5, "", "NetEdit [BBSLIST Change Request]"},
       {8, 2, 0, 5, "", "NetEdit [Partial CONNECT Update]"},
@@ -117,7 +117,7 @@ std::vector<Row> LabelTable() {
       {14, 0, 256, 5, "", "Group Info [Verified GC0 Mail]"},
       {14, 4, 260, 5, "", "Group Info [Group 4]"},
       {14, 260, 516, 5, "", "Group Info [Group 4]"},
-      // Main type 15 and table D.
+      // Main type 15: the short messages.
       {15, 0, 0, 5, "", "SSM"},
       {15, 0, 2, 5, "", "NetSend Update From NC"},
       {15, 0, 511, 5, "", "TNC Update"},
@@ -142,7 +142,7 @@ std::vector<Row> LabelTable() {
       {20, 0, 0, 5, "", "Subs Info Ping"},
       {20, 1, 0, 5, "", "Subs Info Pong"},
       {20, 2, 0, 5, "", "Subs Info " + u_minor},
-      // Main type 27 and table E, without a QOR NetUp record.
+      // Main type 27: the external kinds, without a QOR NetUp record.
       {27, 169, 0, 5, "", "New External [QOR NetUp (Fennmark)]"},
       {27, 398, 0, 5, "", "New External [Wexley NetFile]"},
       {27, 500, 0, 5, "", "New External [AutoSend Registration Ping]"},

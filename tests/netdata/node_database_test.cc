@@ -88,6 +88,13 @@ TEST_F(NodeDb, RecordCountRoundsTheFileLengthToTheEvenNeighbour) {
   }
 }
 
+TEST(NodeRecordCountTest, TheListHoldsAtMost32767Nodes) {
+  EXPECT_EQ(NodeRecordCount(68LL * 32767), 32767);
+  EXPECT_EQ(NodeRecordCount(68LL * 32767 + 20), 32767);
+  EXPECT_EQ(NodeRecordCount(68LL * 32768), -1);
+  EXPECT_EQ(NodeRecordCount(68LL * 1000000), -1);
+}
+
 TEST_F(NodeDb, ACorruptOrMissingFileLeavesTheLoadedListAlone) {
   WriteNodes(Nodes({1, 2}));
   ASSERT_TRUE(ReadNet(t.app, Dir()));
@@ -290,42 +297,6 @@ TEST_F(NodeDb, RecordFetchReportsAMissingOrCorruptFile) {
   EXPECT_FALSE(ReadNodeRecord(t.app, 1, &r, &reloaded));
   EXPECT_EQ(Line(1), Padded("Error: Unable to open BBSDATA.NET!"));
   EXPECT_EQ(Numbers(), (std::vector<uint16_t>{10, 20, 30}));
-}
-
-TEST_F(NodeDb, LowMemoryModeNeverLoadsTheList) {
-  WriteNodes(Nodes({1, 2}));
-  t.app.lists.nets.push_back(Network{1, "Demo", Dir(), 1});
-  t.app.lists.cur_net = 1;
-  t.app.start.lomem = true;
-  EXPECT_TRUE(LoadNodeData(t.app));
-  EXPECT_FALSE(t.app.nodes.Loaded());
-  EXPECT_EQ(Line(1), Padded("/LOMEM used - not loading BBSDATA.NET"));
-}
-
-TEST_F(NodeDb, LoadNodeDataUsesTheNetworkOrTheAlternatePath) {
-  t.app.lists.nets.push_back(Network{1, "Demo", Dir(), 1});
-  t.app.lists.cur_net = 1;
-  WriteNodes(Nodes({1, 2}));
-  EXPECT_TRUE(LoadNodeData(t.app));
-  EXPECT_EQ(t.app.nodes.Count(), 2);
-
-  // An empty node list is no network data.
-  WriteNodes(Bytes{});
-  EXPECT_FALSE(LoadNodeData(t.app));
-  EXPECT_EQ(Line(1), Padded("Error: Unable to read Demo network data!"));
-  EXPECT_EQ(Line(2), Padded("Press any key..."));
-  t.app.pkt.net_name = "";
-  EXPECT_FALSE(LoadNodeData(t.app));
-  EXPECT_EQ(Line(1), Padded("Error: Unable to read network data!"));
-
-  // The alternate path: its node list when it has one, else none at all.
-  t.app.start.alt_path = t.dir.path() + "/alt/";
-  t.dir.Write("alt/bbsdata.net", Nodes({4, 5, 6}));
-  EXPECT_TRUE(LoadNodeData(t.app));
-  EXPECT_EQ(Numbers(), (std::vector<uint16_t>{4, 5, 6}));
-  std::remove(t.dir.File("alt/bbsdata.net").c_str());
-  EXPECT_TRUE(LoadNodeData(t.app));
-  EXPECT_FALSE(t.app.nodes.Loaded());
 }
 
 }  // namespace

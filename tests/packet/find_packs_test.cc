@@ -221,6 +221,35 @@ TEST(FindPacksTest, NoNetworkAtAllEndsTheProgram) {
   EXPECT_TRUE(Has(t.console.out, "\nError: No BRIQ-type networks found!\n"));
 }
 
+TEST(FindPacksTest, ANetworksDatThatCannotBeOpenedEndsTheProgram) {
+  for (const bool display : {false, true}) {
+    SCOPED_TRACE(display);
+    TestApp t;
+    if (display) t.FullScreen();
+    PacketDirs bbs(t);
+    // A directory of that name: found, but not a file that opens.
+    std::filesystem::create_directories(t.dir.File("DATA/NETWORKS.DAT"));
+    t.keys.Key("x");  // the pauses in full screen
+    t.keys.Key("x");
+    bool ended = false;
+    try {
+      FindPacks(t.app, display);
+    } catch (const ProgramExit& e) {
+      ended = true;
+      EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_TRUE(ended);
+    const std::string text =
+        "Error: Unable to open " + t.app.host.data_dir + "NETWORKS.DAT!";
+    if (display) {
+      // Ended with the screen restored: the closing box is drawn.
+      EXPECT_NE(t.Text(2).find("VEXA-II"), std::string::npos);
+    } else {
+      EXPECT_TRUE(Has(t.console.out, "\n" + text + "\n\n")) << t.console.out;
+    }
+  }
+}
+
 TEST(FindPacksTest, AlternatePathOfANetworkInAnotherCaseIsThatNetwork) {
   TestApp t;
   PacketDirs bbs(t);
@@ -269,6 +298,23 @@ TEST(FindPacksTest, AlternatePathWithoutPacketsFallsBackToTheNetworks) {
   EXPECT_EQ(t.app.start.alt_path, "");
   EXPECT_EQ(bbs.Files(), Files{"P1.NET"});
   EXPECT_EQ(t.app.lists.packs[1].net, 1);
+}
+
+TEST(FindPacksTest, InFullScreenTheFallBackNoticeWaitsForAKey) {
+  TestApp t;
+  t.FullScreen();
+  PacketDirs bbs(t);
+  bbs.AddNetwork("NETA", "NETA");
+  bbs.Packet("NETA", "P1.NET");
+  std::filesystem::create_directories(t.dir.File("EMPTY"));
+  const std::string alt = t.dir.File("EMPTY") + "/";
+  t.app.start.alt_path = alt;
+  t.keys.Key("x");
+  ASSERT_TRUE(FindPacks(t.app, true));
+  EXPECT_EQ(t.keys.Pending(), 0u);  // the pause after the notice took it
+  EXPECT_EQ(t.Text(21, 6, 69),
+            test::Padded("No packets found in alt. path " + alt, 69));
+  EXPECT_EQ(bbs.Files(), Files{"P1.NET"});
 }
 
 TEST(FindPacksTest, TheSentinelIsKept) {

@@ -214,6 +214,36 @@ TEST_F(SelectPacketTest, TheBarFollowsTheCursor) {
   EXPECT_EQ(t.At(17, 64).attr, MakeAttr(8, 1));  // no entry below
 }
 
+TEST_F(SelectPacketTest, ALongListScrollsByPages) {
+  for (int n = 10; n <= 18; ++n) {
+    bbs.Packet("NETA", "P" + std::to_string(n) + ".NET", 24);
+  }
+  ASSERT_TRUE(FindPacks(t.app, true));  // 12 packets, 9 rows
+  t.app.lists.packs[0].size = -1;
+  t.keys.Key(kEnd);
+  t.keys.Key(ExtKey(72));  // Up: within the page
+  t.keys.Type("\r");
+  ASSERT_EQ(Run(), 11);
+  // The last page: entries 4..12, the cursor on the one before the last.
+  EXPECT_EQ(t.Text(9, 36, 12), Padded(t.app.lists.packs[4].file, 12));
+  EXPECT_EQ(t.Text(17, 36, 12), Padded(t.app.lists.packs[12].file, 12));
+  EXPECT_EQ(t.At(16, 20).attr, MakeAttr(1, 7));
+  EXPECT_EQ(t.At(17, 20).attr, MakeAttr(15, 1));
+  EXPECT_EQ(t.At(9, 64).attr, MakeAttr(15, 1));  // entries above the page
+}
+
+TEST_F(SelectPacketTest, TallerScreensShowLongerLists) {
+  t.app.scr.lines = 50;
+  t.app.scr.suffix = "_50";
+  t.screen.Reset(50);
+  t.keys.Type("\r");
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(t.At(9, 64).ch, 24);
+  EXPECT_EQ(t.At(9 + 34 - 1, 64).ch, 25);  // 34 rows on 50 lines
+  EXPECT_EQ(t.Text(46, 6, 36), "Use cursor pad keys to select packet");
+  EXPECT_EQ(t.Text(47, 6, 5), "Press");
+}
+
 TEST_F(SelectPacketTest, ImpossibleMovesAndOtherKeysSoundTheLowTone) {
   t.keys.Key(ExtKey(72));  // Up on the first entry
   t.keys.Type("q");
