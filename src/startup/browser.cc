@@ -8,9 +8,9 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "startup/app.h"
-#include "startup/browser_layout.h"
 #include "startup/browser_session.h"
 #include "startup/init.h"
+#include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
@@ -18,7 +18,7 @@
 namespace vx2 {
 namespace {
 
-namespace bs = browser_screen;
+namespace ms = main_screen;
 
 // Step 1: the marks of the packet left are written (when the operator
 // asked for it) or dropped.
@@ -56,33 +56,10 @@ void UpdatePacketSize(App& app) {
 }
 
 // Step 4: the node data of the packet's network; false when the packet
-// cannot be browsed without it.
-bool LoadNodeData(BrowserSession& b) {
-  App& app = b.app;
-  if (app.start.lomem) {
-    Message(app, 1, "/LOMEM used - not loading BBSDATA.NET");
-    Delay(app, 5, true);
-    return true;
-  }
-  if (!b.ops.read_net) return true;
-  const std::string& alt = app.start.alt_path;
-  if (!alt.empty()) {
-    // Packets of an alternate path may come without node data.
-    if (!app.sys.fs.Resolve(alt + "BBSDATA.NET").empty()) {
-      b.ops.read_net(app, alt);
-    }
-    return true;
-  }
-  const auto& nets = app.lists.nets;
-  const int net = app.lists.cur_net;
-  const std::string dir = net >= 0 && net < static_cast<int>(nets.size())
-                              ? nets[net].dir
-                              : app.pkt.dir;
-  if (b.ops.read_net(app, dir) && app.nodes.Loaded()) return true;
-  ClosePacket(app);
-  const std::string& name = app.pkt.net_name;
-  ErrorPause(app, "Unable to read " + (name.empty() ? "" : name + " ") +
-                      "network data!");
+// cannot be browsed without it (the reason has been shown).
+bool NodeData(BrowserSession& b) {
+  if (!b.ops.load_node_data || b.ops.load_node_data(b.app)) return true;
+  ClosePacket(b.app);
   return false;
 }
 
@@ -94,7 +71,7 @@ void RecountBlanked(App& app) {
   const int32_t count = app.pkt.item_count;
   int32_t blanked = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    ShowPct(app, MidRow(app.scr, bs::kProgressRow), bs::kProgressCol,
+    ShowPct(app, MidRow(app.scr, ms::kProgressRow), ms::kProgressCol,
             static_cast<double>(i) / count);
     Refresh(app, false);
     if (!GetItem(app, i)) continue;
@@ -131,7 +108,7 @@ Flow Opened(BrowserSession& b) {
   App& app = b.app;
   app.pkt.current = 1;
   UpdatePacketSize(app);
-  if (!LoadNodeData(b)) return Flow::kChoose;
+  if (!NodeData(b)) return Flow::kChoose;
   RecountBlanked(app);
   NoticeFirstBytes(b);
   Redraw(b);

@@ -33,10 +33,10 @@ bool NonExCheck(BrowserSession& b, int m, bool exiting) {
                 " nonexistent node" + (one ? "" : "s") + (exiting ? "!" : "."));
   }
   const std::string verb = exiting ? "Exiting" : "Rewriting";
-  if (AskKeepingLine2(app,
-                      verb + " will delete " + (one ? "it" : "them") +
-                          "!  Proceed anyway?",
-                      true)) {
+  if (AskKeepingLine2(
+          app,
+          verb + " will delete " + (one ? "it" : "them") + "!  Proceed anyway?",
+          true)) {
     if (Ask(app, "Do you want to edit the nonexistent node list?", false) &&
         b.ops.edit_nonex) {
       b.ops.edit_nonex(app);

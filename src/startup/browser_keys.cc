@@ -1,5 +1,7 @@
 // The inner loop of the browser: one key per pass, dispatched by the key
 // table.
+#include "startup/browser_keys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -9,7 +11,6 @@
 #include "items/keyboard.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
-#include "startup/browser_keys.h"
 #include "startup/browser_session.h"
 #include "startup/err_log.h"
 #include "ui/status_display.h"
@@ -23,19 +24,54 @@ namespace k = browser_keys;
 enum class Action {
   kNone,
   // Stepping.
-  kNext, kPrevious, kForward10, kBack10, kForward100, kBack100, kFirst,
-  kLast, kMiddle, kGoTo,
+  kNext,
+  kPrevious,
+  kForward10,
+  kBack10,
+  kForward100,
+  kBack100,
+  kFirst,
+  kLast,
+  kMiddle,
+  kGoTo,
   // Marks.
-  kTag, kDelete, kRestore, kMassDelete, kMassRestore, kTruncate,
+  kTag,
+  kDelete,
+  kRestore,
+  kMassDelete,
+  kMassRestore,
+  kTruncate,
   // The packet.
-  kRewrite, kLoadNew, kExit,
+  kRewrite,
+  kLoadNew,
+  kExit,
   // Settings.
-  kOptLinesValue, kToggleOptLines, kTogglePause, kToggleSound,
-  kNextScreenSize, kToggleHighRes, kWriteSettings,
+  kOptLinesValue,
+  kToggleOptLines,
+  kTogglePause,
+  kToggleSound,
+  kNextScreenSize,
+  kToggleHighRes,
+  kWriteSettings,
   // Views and searches.
-  kView, kMenus, kMassExtract, kExtract, kNodeDetail, kDestList, kNodeList,
-  kSummary, kSubData, kItemList, kPrevTagged, kNextTagged, kPrevHit,
-  kNextHit, kHelp, kConfig, kTagMenu, kSearch,
+  kView,
+  kMenus,
+  kMassExtract,
+  kExtract,
+  kNodeDetail,
+  kDestList,
+  kNodeList,
+  kSummary,
+  kSubData,
+  kItemList,
+  kPrevTagged,
+  kNextTagged,
+  kPrevHit,
+  kNextHit,
+  kHelp,
+  kConfig,
+  kTagMenu,
+  kSearch,
 };
 
 struct KeyRow {
@@ -161,8 +197,7 @@ void Step(BrowserSession& b, Action action) {
     case Action::kLast:
       return MoveTo(b, count);
     case Action::kMiddle: {
-      const auto middle =
-          static_cast<int32_t>(std::floor(count / 2.0 + 0.5));
+      const auto middle = static_cast<int32_t>(std::floor(count / 2.0 + 0.5));
       app.pkt.current = std::clamp(middle, 1, std::max(count, 1));
       Redraw(b);
       return;
@@ -279,7 +314,7 @@ Flow Dispatch(BrowserSession& b, Action action) {
 
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
-    case Action::kView:  // the text viewer and the extended data views
+    case Action::kView:   // the text viewer and the extended data views
     case Action::kMenus:  // ESC with USE_PULL_DOWN on: the pull-down menus
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E

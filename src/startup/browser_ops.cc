@@ -12,9 +12,9 @@ BrowserOps DefaultBrowserOps() {
   BrowserOps ops;
   ops.load_packet = LoadPacket;
   ops.scan = Scan;
-  ops.jump_item = JumpItem;
-  ops.read_net = ReadNet;
+  ops.load_node_data = LoadNodeData;
   ops.show_item = ShowItem;
+  ops.jump_item = JumpItem;
   // Rewriting and the nonexistent-node list are linked here as they join
   // the program.
   return ops;
