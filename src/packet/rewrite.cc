@@ -164,7 +164,8 @@ class Copier {
       if (o != Outcome::kDone) return o;
     }
     if (count > 0) ShowProgress(count, count, true);
-    return Classify(temp_.Sync());
+    // On the disk before it may replace the packet.
+    return Fail(temp_.Sync());
   }
 
   int last_error() const { return last_error_; }
