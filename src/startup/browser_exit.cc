@@ -60,7 +60,7 @@ bool ProceedDeleting(App& app, int32_t d) {
 Flow RewritePacket(BrowserSession& b) {
   App& app = b.app;
   if (!b.ops.rewrite) {
-    // No rewriting in this program: the packet and its marks stay.
+    // Nothing to rewrite with: the packet and its marks stay.
     LoTone(app);
     return Flow::kKeys;
   }
