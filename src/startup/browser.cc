@@ -8,7 +8,7 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "startup/init.h"
 #include "ui/main_screen_layout.h"
 #include "ui/screens.h"
@@ -22,7 +22,7 @@ namespace ms = main_screen;
 
 // Step 1: the marks of the packet left are written (when the operator
 // asked for it) or dropped.
-void SettleMarks(BrowserSession& b) {
+void SettleMarks(BrowserState& b) {
   FlagCounters& c = b.app.counts;
   if (b.rewrite_requested) RewriteLoaded(b);
   b.rewrite_requested = false;
@@ -31,7 +31,7 @@ void SettleMarks(BrowserSession& b) {
 }
 
 // Step 2: a packet loaded; false when the packet list has become empty.
-bool LoadOne(BrowserSession& b) {
+bool LoadOne(BrowserState& b) {
   App& app = b.app;
   if (!b.ops.load_packet) return false;
   for (;;) {
@@ -57,7 +57,7 @@ void UpdatePacketSize(App& app) {
 
 // Step 4: the node data of the packet's network; false when the packet
 // cannot be browsed without it (the reason has been shown).
-bool NodeData(BrowserSession& b) {
+bool NodeData(BrowserState& b) {
   if (!b.ops.load_node_data || b.ops.load_node_data(b.app)) return true;
   ClosePacket(b.app);
   return false;
@@ -89,7 +89,7 @@ void RecountBlanked(App& app) {
 }
 
 // Step 6: bytes before the first item belong to no item.
-void NoticeFirstBytes(BrowserSession& b) {
+void NoticeFirstBytes(BrowserState& b) {
   App& app = b.app;
   IndexRecord first;
   if (ReadIndex(app, 1, &first) != 0 || first.position <= 1) return;
@@ -104,7 +104,7 @@ void NoticeFirstBytes(BrowserSession& b) {
 }
 
 // Steps 3 to 7 and the items; where the browser goes on.
-Flow Opened(BrowserSession& b) {
+Flow Opened(BrowserState& b) {
   App& app = b.app;
   app.pkt.current = 1;
   UpdatePacketSize(app);
@@ -123,7 +123,7 @@ void Main(App& app) {
 }
 
 void Browse(App& app, const BrowserOps& ops) {
-  BrowserSession b{app, ops};
+  BrowserState b{app, ops};
   Flow flow = Flow::kChoose;
   for (;;) {
     switch (flow) {

@@ -11,7 +11,7 @@
 #include "items/keyboard.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "startup/err_log.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
@@ -161,7 +161,7 @@ Action ActionOf(const App& app, const std::string& key) {
 }
 
 // Moves to another item; the error tone when it would not move.
-void MoveTo(BrowserSession& b, int32_t item) {
+void MoveTo(BrowserState& b, int32_t item) {
   App& app = b.app;
   if (item == app.pkt.current) {
     LoTone(app);
@@ -171,7 +171,7 @@ void MoveTo(BrowserSession& b, int32_t item) {
   Redraw(b);
 }
 
-void Step(BrowserSession& b, Action action) {
+void Step(BrowserState& b, Action action) {
   App& app = b.app;
   const int32_t count = app.pkt.item_count;
   const int32_t cur = app.pkt.current;
@@ -207,12 +207,12 @@ void Step(BrowserSession& b, Action action) {
   }
 }
 
-void ToggleTag(BrowserSession& b) {
+void ToggleTag(BrowserState& b) {
   SetTag(b.app, b.app.pkt.current, kFlagTagged, TagMode::kToggle);
   ShowTagMark(b.app);
 }
 
-void DeleteCurrent(BrowserSession& b) {
+void DeleteCurrent(BrowserState& b) {
   if (b.item_deleted) {
     LoTone(b.app);
     return;
@@ -221,7 +221,7 @@ void DeleteCurrent(BrowserSession& b) {
   Redraw(b);
 }
 
-void RestoreCurrent(BrowserSession& b) {
+void RestoreCurrent(BrowserState& b) {
   App& app = b.app;
   IndexRecord r;
   if (!b.item_deleted || ReadIndex(app, app.pkt.current, &r) != 0 ||
@@ -233,7 +233,7 @@ void RestoreCurrent(BrowserSession& b) {
   Redraw(b);
 }
 
-void GoToItem(BrowserSession& b) {
+void GoToItem(BrowserState& b) {
   App& app = b.app;
   if (app.pkt.item_count <= 1 || !b.ops.jump_item) {
     LoTone(app);
@@ -249,7 +249,7 @@ void Toggle(App& app, bool& setting) {
   ShowStat(app);
 }
 
-Flow Dispatch(BrowserSession& b, Action action) {
+Flow Dispatch(BrowserState& b, Action action) {
   App& app = b.app;
   switch (action) {
     case Action::kNext:
@@ -344,7 +344,7 @@ Flow Dispatch(BrowserSession& b, Action action) {
 
 }  // namespace
 
-Flow BrowseItems(BrowserSession& b) {
+Flow BrowseItems(BrowserState& b) {
   App& app = b.app;
   for (;;) {
     IndexRecord r;

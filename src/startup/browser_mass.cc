@@ -6,7 +6,7 @@
 #include "items/line_editor.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "ui/screens.h"
 
 namespace vx2 {
@@ -57,7 +57,7 @@ bool AllDeleted(const App& app) {
 
 }  // namespace
 
-void MassDelete(BrowserSession& b) {
+void MassDelete(BrowserState& b) {
   App& app = b.app;
   if (AllDeleted(app)) {
     ErrorPause(app, kAllDeleted);
@@ -89,7 +89,7 @@ void MassDelete(BrowserSession& b) {
   Redraw(b);
 }
 
-void MassRestore(BrowserSession& b) {
+void MassRestore(BrowserState& b) {
   App& app = b.app;
   if (app.counts.deleted == 0) {
     ErrorPause(app, "There are no deleted items to recover!");
@@ -107,7 +107,7 @@ void MassRestore(BrowserSession& b) {
   Redraw(b);
 }
 
-void TruncateHere(BrowserSession& b) {
+void TruncateHere(BrowserState& b) {
   App& app = b.app;
   if (AllDeleted(app)) {
     ErrorPause(app, kAllDeleted);

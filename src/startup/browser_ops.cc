@@ -16,10 +16,10 @@ BrowserOps DefaultBrowserOps() {
   ops.scan = Scan;
   ops.load_node_data = LoadNodeData;
   ops.show_item = ShowItem;
-  ops.jump_item = JumpItem;
   ops.rewrite = Rewrite;
   ops.count_nonex = CountNonEx;
   ops.edit_nonex = EditNonEx;
+  ops.jump_item = JumpItem;
   return ops;
 }
 

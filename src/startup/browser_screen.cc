@@ -7,7 +7,7 @@
 #include "items/line_editor.h"
 #include "packet/packet_messages.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
@@ -24,7 +24,7 @@ const std::string kSmallBlock(1, static_cast<char>(254));
 
 }  // namespace
 
-void Redraw(BrowserSession& b) {
+void Redraw(BrowserState& b) {
   App& app = b.app;
   if (b.ops.show_item) b.ops.show_item(app, app.pkt.current, true);
   ShowStat(app);
@@ -32,7 +32,7 @@ void Redraw(BrowserSession& b) {
   Message(app, 2, "F1 for help " + kSmallBlock + " ALT+X to exit");
 }
 
-void Repaint(BrowserSession& b) {
+void Repaint(BrowserState& b) {
   App& app = b.app;
   ShowMain(app);
   ShowGUI(app, ms::kPanelRow, 1, "itemheader" + app.scr.suffix);
@@ -84,7 +84,7 @@ void ClosePacket(App& app) {
   pkt.index.clear();
 }
 
-void RewriteLoaded(BrowserSession& b) {
+void RewriteLoaded(BrowserState& b) {
   if (b.ops.rewrite) b.ops.rewrite(b.app, b.app.pkt.dir, b.app.pkt.file);
 }
 

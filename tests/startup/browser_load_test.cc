@@ -8,6 +8,8 @@
 
 #include "items/file_access.h"
 #include "netdata/node_database.h"
+#include "netdata/nonex_list.h"
+#include "packet/rewrite.h"
 #include "select/item_flags.h"
 #include "startup/browser_harness.h"
 
@@ -368,6 +370,126 @@ TEST(BrowserLoadTest, NonexistentNodeQuestionsAreWorded) {
   ASSERT_FALSE(h.shown.empty());
   EXPECT_TRUE(h.shown.back().line1.starts_with(
       "Do you want to turn the DROP_BAD_NODE option OFF? [y/N]  Yes."));
+}
+
+// With the program's own rewrite: the packet on disk loses its deleted
+// items and the browser goes on with what is left, or loads another
+// packet when nothing is left.
+TEST(BrowserLoadTest, RewriteThePacketOnDisk) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> deleted;
+    int items_after;  // 0: the packet is gone
+    int loads;
+  };
+  const Case cases[] = {
+      {"one item deleted", {2}, 2, 1},
+      {"every item deleted", {1, 2, 3}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserRig h;
+    h.WritePacket(test::Emails(3));
+    h.ops.rewrite = Rewrite;
+    h.after_load = [&c](App& a) {
+      for (int32_t i : c.deleted) SetTag(a, i, kFlagDeleted, TagMode::kSet);
+    };
+    h.Ext(bk::kAltC);
+    h.Type("yy");  // rewrite; the deleted items go
+    if (c.items_after > 0) h.ExitKeys();
+    h.Run();
+    EXPECT_EQ(h.t.keys.Pending(), 0u);
+    EXPECT_EQ(h.load_calls, c.loads);
+    if (c.items_after > 0) {
+      EXPECT_EQ(h.t.app.pkt.item_count, c.items_after);
+      EXPECT_EQ(h.t.app.counts.deleted, 0);
+      EXPECT_EQ(h.t.dir.Read("P1.NET").size(),
+                test::Emails(c.items_after).bytes().size());
+    } else {
+      EXPECT_FALSE(h.t.dir.Exists("P1.NET"));
+    }
+  }
+}
+
+// SAFETY off: Alt+X with a deleted item and no nonexistent node rewrites
+// the packet and leaves without a question.
+TEST(BrowserLoadTest, SafetyOffExitRewritesWithoutAQuestion) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.t.app.set.safety = false;
+  h.ops.rewrite = Rewrite;
+  h.ops.count_nonex = CountNonEx;
+  h.after_load = [](App& a) { SetTag(a, 3, kFlagDeleted, TagMode::kSet); };
+  h.Ext(bk::kAltX);
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), test::Emails(2).bytes().size());
+  EXPECT_FALSE(h.t.dir.Exists("P1.VX2"));
+  // No question was put.
+  EXPECT_EQ(h.t.Text(21).find("?"), std::string::npos);
+  EXPECT_EQ(h.t.Text(22).find("?"), std::string::npos);
+}
+
+// A packet with an item whose only destination is not in the node list,
+// DROP_BAD_NODE on: the exit asks about it and the rewrite drops the item.
+class NonexistentNodeTest : public ::testing::Test {
+ protected:
+  NonexistentNodeTest() {
+    fixture::Packet p = test::Emails(2);
+    fixture::Item lost;
+    lost.to_node = 9999;
+    lost.text = "Item 3";
+    p.Add(lost);
+    h.WritePacket(p);
+    fixture::NodeRecord one, two;
+    one.node = 1;
+    two.node = 2;
+    fixture::WriteFile(h.t.dir.File("BBSDATA.NET"),
+                       fixture::NodeList({one, two}));
+    h.t.app.set.drop_bad_node = true;
+    h.ops.load_node_data = LoadNodeData;
+    h.ops.rewrite = Rewrite;
+    h.ops.count_nonex = CountNonEx;
+  }
+  BrowserRig h;
+};
+
+TEST_F(NonexistentNodeTest, ExitAsksAboutTheNode) {
+  h.Ext(bk::kAltX);
+  h.Type("y");  // exit; the keys end at the next question
+  EXPECT_THROW(h.Run(), test::KeysExhausted);
+  EXPECT_TRUE(h.t.Text(22, 6).starts_with(
+      "This packet references 1 nonexistent node!"));
+  EXPECT_TRUE(h.t.Text(21, 6).starts_with(
+      "Exiting will delete it!  Proceed anyway? [Y/n]"));
+}
+
+TEST_F(NonexistentNodeTest, RewriteAsksAboutTheNodes) {
+  h.Ext(bk::kAltC);
+  h.Type("y");  // rewrite; the keys end at the next question
+  EXPECT_THROW(h.Run(), test::KeysExhausted);
+  EXPECT_TRUE(h.t.Text(22, 6).starts_with(
+      "This packet references 1 nonexistent node."));
+  EXPECT_TRUE(h.t.Text(21, 6).starts_with(
+      "Rewriting will delete it!  Proceed anyway? [Y/n]"));
+}
+
+TEST_F(NonexistentNodeTest, ExitDropsTheItem) {
+  h.Ext(bk::kAltX);
+  h.Type("yyn");  // exit, proceed, do not edit the list
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), test::Emails(2).bytes().size());
+}
+
+TEST_F(NonexistentNodeTest, RefusedTheNodeStays) {
+  h.Ext(bk::kAltX);
+  h.Type("yny");  // exit, do not proceed, turn DROP_BAD_NODE off
+  h.ExitKeys();   // now nothing would be dropped
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_FALSE(h.t.app.set.drop_bad_node);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), 3 * (24 + 6));
 }
 
 }  // namespace
