@@ -3,7 +3,7 @@
 # missing and this user may install them; otherwise says what to install.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev
-          libgmock-dev tmux locales)
+          libgmock-dev tmux locales clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||

@@ -8,3 +8,5 @@ cmake -S . -B "$build" -G Ninja -DVX2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+scripts/fuzz.sh

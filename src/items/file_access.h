@@ -78,6 +78,9 @@ class OpenFile {
   // Writes buffered data to the file; Sync also to the disk.
   int Flush();
   int Sync();
+  // Forgets the buffered writes: for a file that is being thrown away, so
+  // that closing it does not try them again (on a full disk).
+  void DropWrites() { DropWindow(); }
   // Cuts the file to a length in bytes (buffered data beyond it is
   // dropped).
   int Truncate(int64_t length);

@@ -48,6 +48,10 @@ struct CurrentItem {
   std::vector<uint16_t> dests = std::vector<uint16_t>(1, 0);  // entry 1 = [0]
   std::string subtype;
   bool qor_netup = false;
+  // Kind and kind number of the QOR NetUp record IsQORNetUp read last; the
+  // header panel shows them while qor_netup is set.
+  uint16_t qor_kind = 0;
+  uint8_t qor_number = 0;
   // The header, destination list and subtype bytes as read from the file;
   // kept to spare an allocation per item.
   std::vector<uint8_t> list_bytes;

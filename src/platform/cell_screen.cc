@@ -1,6 +1,7 @@
 #include "platform/cell_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace vx2 {
 
@@ -53,10 +54,13 @@ void CellScreen::SetView(int top, int bottom) {
 }
 
 void CellScreen::ScrollView() {
-  for (int r = view_top_; r < view_bottom_; ++r) {
-    for (int c = 1; c <= kCols; ++c) Set(r, c, At(r + 1, c));
-  }
-  for (int c = 1; c <= kCols; ++c) Set(view_bottom_, c, Cell{' ', attr_});
+  // Whole rows at once: text scrolls on every line of a long item.
+  const auto row = [this](int r) {
+    return cells_.begin() + static_cast<std::ptrdiff_t>(r - 1) * kCols;
+  };
+  std::copy(row(view_top_ + 1), row(view_bottom_ + 1), row(view_top_));
+  std::fill(row(view_bottom_), row(view_bottom_ + 1), Cell{' ', attr_});
+  ++version_;
 }
 
 void CellScreen::PutChar(uint8_t ch) {

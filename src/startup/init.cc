@@ -5,6 +5,7 @@
 #include "items/helpers.h"
 #include "items/line_editor.h"
 #include "output/settings_writer.h"
+#include "packet/find_packs.h"
 #include "startup/app.h"
 #include "startup/host_config.h"
 #include "startup/settings_reader.h"
@@ -30,9 +31,9 @@ void Init(App& app) {
   LoadATable(app);
   ReadINI(app);
   ReadHostConfig(app);
-  // Finding the packets comes with the packet subsystem; until then there
-  // is nothing to browse.
-  ExitProg(app, false);
+  // FindPacks has said why when it found none.
+  if (!FindPacks(app, false)) ExitProg(app, false);
+  InitScreen(app);
 }
 
 void InitScreen(App& app) {

@@ -27,6 +27,11 @@ inline constexpr int kRuleLength = 75;
 // place.
 inline constexpr int kPanelRow = 6;
 
+// The progress bar of the loads that run over the browser screen (the node
+// list, the recount of blanked items): row 9 (MidRow), column 41.
+inline constexpr int kProgressRow = 9;
+inline constexpr int kProgressCol = 41;
+
 // Message lines 1 and 2: rows 21 and 22 on 25 rows (39/40 on 43 rows,
 // 46/47 on 50 rows through BottomRow), columns 6 to 74.
 inline constexpr int kMessageRowBefore1 = 20;  // + the line number

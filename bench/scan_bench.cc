@@ -1,0 +1,132 @@
+// The pre-scan against the plain sequential read of the same file, the
+// recovery across a long damaged stretch against a valid pre-scan of the
+// same size, random item access, and the pre-scan's memory.
+//
+//   figure scan_vs_read      pre-scan throughput / sequential read (>= 0.5)
+//   figure recover_vs_scan   recovery time / valid pre-scan time (<= 2)
+//   figure getitem_per_s     random GetItem calls per second (>= 1e6)
+//   figure scan_peak_rss_mib peak resident memory after the pre-scan
+//
+// VX2_BENCH_MIB sets the size of the big packet (default 256).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "bench_platform.h"
+#include "fixtures/packet_items.h"
+#include "items/file_access.h"
+#include "items/item_access.h"
+#include "packet/scan.h"
+
+namespace vx2::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Writes valid items until the file holds about `bytes` bytes; returns the
+// item count.
+int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
+  std::mt19937 rng(seed);
+  int64_t written = 0, items = 0;
+  while (written < bytes) {
+    fixture::Item item;
+    item.stamp = 1700000000;
+    if (rng() % 8 == 0) item.To({3, 4, 5});
+    item.text.assign(120 + rng() % 250, static_cast<char>('a' + rng() % 26));
+    const fixture::Bytes b = item.Encode();
+    out.write(reinterpret_cast<const char*>(b.data()),
+              static_cast<std::streamsize>(b.size()));
+    written += static_cast<int64_t>(b.size());
+    ++items;
+  }
+  return items;
+}
+
+double TimeScan(BenchApp& b, const std::string& dir, const std::string& file) {
+  const auto start = Clock::now();
+  const bool ok = Scan(b.app, dir, file);
+  const double t = Seconds(Clock::now() - start);
+  if (!ok) std::fprintf(stderr, "pre-scan of %s failed\n", file.c_str());
+  return t;
+}
+
+void CloseAll(BenchApp& b) {
+  FClose(b.app, b.app.pkt.packet_fn);
+  FClose(b.app, b.app.pkt.index_fn);
+  b.app.pkt.packet_fn = b.app.pkt.index_fn = 0;
+}
+
+}  // namespace
+}  // namespace vx2::bench
+
+int main() {
+  using namespace vx2::bench;
+  const char* mib_env = std::getenv("VX2_BENCH_MIB");
+  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  BenchDir dir;
+  const std::string d = dir.path() + "/";
+  BenchApp b;
+  b.app.host.temp_dir = d;
+  b.app.host.sharing = true;
+  b.app.set.auto_repair = vx2::AutoRepair::kYes;
+  b.app.pkt.host_node = 1;
+
+  // The big valid packet.
+  int64_t items = 0;
+  {
+    std::ofstream out(d + "P1.NET", std::ios::binary);
+    items = WriteValidItems(out, mib << 20, 1);
+  }
+  TimeSequentialRead(d + "P1.NET");  // both runs start from the page cache
+  double read_t = 1e9, scan_t = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    read_t = std::min(read_t, TimeSequentialRead(d + "P1.NET"));
+    scan_t = std::min(scan_t, TimeScan(b, d, "P1.NET"));
+    if (round < 2) CloseAll(b);
+  }
+  std::fprintf(stderr, "%lld items, read %.3f s, pre-scan %.3f s\n",
+               static_cast<long long>(items), read_t, scan_t);
+  Figure("scan_vs_read", read_t / scan_t);
+  Figure("scan_peak_rss_mib", PeakRssMib());
+
+  // Random item access on the scanned packet.
+  std::mt19937 rng(7);
+  const int32_t count = b.app.pkt.item_count;
+  const int calls = 1000000;
+  const auto start = std::chrono::steady_clock::now();
+  int failures = 0;
+  for (int i = 0; i < calls; ++i) {
+    if (!vx2::GetItem(b.app, 1 + static_cast<int32_t>(rng() % count))) {
+      ++failures;
+    }
+  }
+  const double get_t = Seconds(std::chrono::steady_clock::now() - start);
+  if (failures) std::fprintf(stderr, "%d GetItem calls failed\n", failures);
+  Figure("getitem_per_s", calls / get_t);
+  CloseAll(b);
+
+  // Recovery across a damaged stretch against a valid packet of the same
+  // size. 0x5A bytes never form a valid header (main type 23130).
+  const int64_t stretch = std::min<int64_t>(64, mib) << 20;
+  {
+    std::ofstream out(d + "P2.NET", std::ios::binary);
+    WriteValidItems(out, 1, 2);
+    std::vector<char> junk(1 << 20, 0x5A);
+    for (int64_t done = 0; done < stretch; done += junk.size()) {
+      out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    WriteValidItems(out, 1, 3);
+    std::ofstream valid(d + "P3.NET", std::ios::binary);
+    WriteValidItems(valid, stretch, 4);
+  }
+  const double recover_t = TimeScan(b, d, "P2.NET");
+  CloseAll(b);
+  const double valid_t = TimeScan(b, d, "P3.NET");
+  CloseAll(b);
+  std::fprintf(stderr, "recovery %.3f s, valid pre-scan %.3f s\n", recover_t,
+               valid_t);
+  Figure("recover_vs_scan", recover_t / valid_t);
+  return 0;
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly. With no
+# arguments every target runs a fixed number of inputs from a fixed seed, so
+# the run is the same each time; FUZZ_SECONDS=N runs each for N seconds of
+# fresh search instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed; skipped"
+  exit 0
+fi
+build=${VX2_FUZZ_BUILD:-build-fuzz}
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DVX2_FUZZ=ON -DVX2_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target vx2_fuzz_ansi vx2_fuzz_scan
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for target in ansi scan; do
+  runs=8000
+  [[ $target == ansi ]] && runs=200000
+  if [[ -n ${FUZZ_SECONDS:-} ]]; then
+    limit=(-max_total_time="$FUZZ_SECONDS")
+  else
+    limit=(-seed=1 -runs="$runs")
+  fi
+  (cd "$work" && "$OLDPWD/$build/fuzz/vx2_fuzz_$target" "${limit[@]}" \
+     -max_len=4096 2>"$work/$target.log") || {
+    tail -40 "$work/$target.log"
+    echo "fuzz: vx2_fuzz_$target found a failing input"
+    exit 1
+  }
+  echo "fuzz: vx2_fuzz_$target $(grep -o 'Done [0-9]* runs.*' "$work/$target.log")"
+done

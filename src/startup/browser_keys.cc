@@ -1,0 +1,364 @@
+// The inner loop of the browser: one key per pass, dispatched by the key
+// table.
+#include "startup/browser_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "items/item_access.h"
+#include "items/keyboard.h"
+#include "platform/error_numbers.h"
+#include "startup/app.h"
+#include "startup/browser_session.h"
+#include "startup/err_log.h"
+#include "ui/status_display.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+namespace k = browser_keys;
+
+enum class Action {
+  kNone,
+  // Stepping.
+  kNext,
+  kPrevious,
+  kForward10,
+  kBack10,
+  kForward100,
+  kBack100,
+  kFirst,
+  kLast,
+  kMiddle,
+  kGoTo,
+  // Marks.
+  kTag,
+  kDelete,
+  kRestore,
+  kMassDelete,
+  kMassRestore,
+  kTruncate,
+  // The packet.
+  kRewrite,
+  kLoadNew,
+  kExit,
+  // Settings.
+  kOptLinesValue,
+  kToggleOptLines,
+  kTogglePause,
+  kToggleSound,
+  kNextScreenSize,
+  kToggleHighRes,
+  kWriteSettings,
+  // Views and searches.
+  kView,
+  kMenus,
+  kMassExtract,
+  kExtract,
+  kNodeDetail,
+  kDestList,
+  kNodeList,
+  kSummary,
+  kSubData,
+  kItemList,
+  kPrevTagged,
+  kNextTagged,
+  kPrevHit,
+  kNextHit,
+  kHelp,
+  kConfig,
+  kTagMenu,
+  kSearch,
+};
+
+struct KeyRow {
+  int scan;   // extended key: its scan code; else 0
+  char text;  // ordinary key: its character
+  Action action;
+};
+
+// The key table.
+constexpr KeyRow kKeyTable[] = {
+    {k::kUp, 0, Action::kNext},
+    {0, '+', Action::kNext},
+    {0, '8', Action::kNext},
+    {k::kDown, 0, Action::kPrevious},
+    {0, '-', Action::kPrevious},
+    {0, '2', Action::kPrevious},
+    {k::kRight, 0, Action::kForward10},
+    {0, '6', Action::kForward10},
+    {k::kLeft, 0, Action::kBack10},
+    {0, '4', Action::kBack10},
+    {k::kPgUp, 0, Action::kForward100},
+    {0, '9', Action::kForward100},
+    {k::kPgDn, 0, Action::kBack100},
+    {0, '3', Action::kBack100},
+    {k::kHome, 0, Action::kFirst},
+    {0, '7', Action::kFirst},
+    {k::kEnd, 0, Action::kLast},
+    {0, '1', Action::kLast},
+    {k::kPad5, 0, Action::kMiddle},
+    {0, '5', Action::kMiddle},
+    {0, k::kEnter, Action::kView},
+    {0, ' ', Action::kTag},
+    {k::kDel, 0, Action::kDelete},
+    {0, '.', Action::kDelete},
+    {k::kAltD, 0, Action::kDelete},
+    {k::kIns, 0, Action::kRestore},
+    {0, '0', Action::kRestore},
+    {k::kAltR, 0, Action::kRestore},
+    {0, k::kCtrlD, Action::kMassDelete},
+    {0, k::kCtrlR, Action::kMassRestore},
+    {0, k::kCtrlE, Action::kMassExtract},
+    {k::kAltT, 0, Action::kTruncate},
+    {k::kAltC, 0, Action::kRewrite},
+    {k::kAltK, 0, Action::kLoadNew},
+    {k::kAltX, 0, Action::kExit},
+    {k::kAltE, 0, Action::kExtract},
+    {k::kAltF, 0, Action::kNodeDetail},
+    {k::kAltL, 0, Action::kDestList},
+    {k::kAltN, 0, Action::kNodeList},
+    {k::kAltM, 0, Action::kSummary},
+    {k::kAltU, 0, Action::kSubData},
+    {k::kAltG, 0, Action::kGoTo},
+    {k::kAltI, 0, Action::kItemList},
+    {k::kAltOpenBracket, 0, Action::kPrevTagged},
+    {k::kAltLeft, 0, Action::kPrevTagged},
+    {k::kAltCloseBracket, 0, Action::kNextTagged},
+    {k::kAltRight, 0, Action::kNextTagged},
+    {k::kCtrlLeft, 0, Action::kPrevHit},
+    {k::kCtrlRight, 0, Action::kNextHit},
+    {k::kF1, 0, Action::kHelp},
+    {0, '?', Action::kHelp},
+    {k::kF2, 0, Action::kConfig},
+    {k::kF3, 0, Action::kTagMenu},
+    {k::kF10, 0, Action::kSearch},
+    {0, k::kCtrlO, Action::kOptLinesValue},
+    {k::kAltO, 0, Action::kToggleOptLines},
+    {k::kAltP, 0, Action::kTogglePause},
+    {k::kAltS, 0, Action::kToggleSound},
+    {0, k::kCtrlV, Action::kNextScreenSize},
+    {k::kAltV, 0, Action::kToggleHighRes},
+    {k::kAltW, 0, Action::kWriteSettings},
+};
+
+Action ActionOf(const App& app, const std::string& key) {
+  if (key.size() == 1 && key[0] == k::kEsc) {
+    return app.set.use_pull_down ? Action::kMenus : Action::kLoadNew;
+  }
+  const bool extended = key.size() == 2 && key[0] == '\0';
+  if (!extended && key.size() != 1) return Action::kNone;
+  for (const KeyRow& row : kKeyTable) {
+    if (extended ? row.scan == static_cast<uint8_t>(key[1])
+                 : row.scan == 0 && row.text == key[0]) {
+      return row.action;
+    }
+  }
+  return Action::kNone;
+}
+
+// Moves to another item; the error tone when it would not move.
+void MoveTo(BrowserSession& b, int32_t item) {
+  App& app = b.app;
+  if (item == app.pkt.current) {
+    LoTone(app);
+    return;
+  }
+  app.pkt.current = item;
+  Redraw(b);
+}
+
+void Step(BrowserSession& b, Action action) {
+  App& app = b.app;
+  const int32_t count = app.pkt.item_count;
+  const int32_t cur = app.pkt.current;
+  switch (action) {
+    case Action::kNext:  // wraps after the last item
+      app.pkt.current = cur >= count ? 1 : cur + 1;
+      Redraw(b);
+      return;
+    case Action::kPrevious:  // wraps before the first
+      app.pkt.current = cur <= 1 ? count : cur - 1;
+      Redraw(b);
+      return;
+    case Action::kForward10:
+      return MoveTo(b, std::min(count, cur + 10));
+    case Action::kBack10:
+      return MoveTo(b, std::max(1, cur - 10));
+    case Action::kForward100:
+      return MoveTo(b, std::min(count, cur + 100));
+    case Action::kBack100:
+      return MoveTo(b, std::max(1, cur - 100));
+    case Action::kFirst:
+      return MoveTo(b, 1);
+    case Action::kLast:
+      return MoveTo(b, count);
+    case Action::kMiddle: {
+      const auto middle = static_cast<int32_t>(std::floor(count / 2.0 + 0.5));
+      app.pkt.current = std::clamp(middle, 1, std::max(count, 1));
+      Redraw(b);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ToggleTag(BrowserSession& b) {
+  SetTag(b.app, b.app.pkt.current, kFlagTagged, TagMode::kToggle);
+  ShowTagMark(b.app);
+}
+
+void DeleteCurrent(BrowserSession& b) {
+  if (b.item_deleted) {
+    LoTone(b.app);
+    return;
+  }
+  SetTag(b.app, b.app.pkt.current, kFlagDeleted, TagMode::kSet);
+  Redraw(b);
+}
+
+void RestoreCurrent(BrowserSession& b) {
+  App& app = b.app;
+  IndexRecord r;
+  if (!b.item_deleted || ReadIndex(app, app.pkt.current, &r) != 0 ||
+      r.main_type == kBlankedType) {
+    LoTone(app);
+    return;
+  }
+  SetTag(app, app.pkt.current, kFlagDeleted, TagMode::kClear);
+  Redraw(b);
+}
+
+void GoToItem(BrowserSession& b) {
+  App& app = b.app;
+  if (app.pkt.item_count <= 1 || !b.ops.jump_item) {
+    LoTone(app);
+    return;
+  }
+  const int32_t n = b.ops.jump_item(app);
+  if (n >= 1 && n <= app.pkt.item_count) app.pkt.current = n;
+  Redraw(b);
+}
+
+void Toggle(App& app, bool& setting) {
+  setting = !setting;
+  ShowStat(app);
+}
+
+Flow Dispatch(BrowserSession& b, Action action) {
+  App& app = b.app;
+  switch (action) {
+    case Action::kNext:
+    case Action::kPrevious:
+    case Action::kForward10:
+    case Action::kBack10:
+    case Action::kForward100:
+    case Action::kBack100:
+    case Action::kFirst:
+    case Action::kLast:
+    case Action::kMiddle:
+      Step(b, action);
+      break;
+    case Action::kGoTo:
+      GoToItem(b);
+      break;
+    case Action::kTag:
+      ToggleTag(b);
+      break;
+    case Action::kDelete:
+      DeleteCurrent(b);
+      break;
+    case Action::kRestore:
+      RestoreCurrent(b);
+      break;
+    case Action::kMassDelete:
+      MassDelete(b);
+      break;
+    case Action::kMassRestore:
+      MassRestore(b);
+      break;
+    case Action::kTruncate:
+      TruncateHere(b);
+      break;
+    case Action::kRewrite:
+      return RewritePacket(b);
+    case Action::kLoadNew:
+      return LoadNewPacket(b);
+    case Action::kExit:
+      return ExitBrowser(b);
+    case Action::kOptLinesValue:
+      AskOptLinesValue(b);
+      break;
+    case Action::kToggleOptLines:
+      Toggle(app, app.set.opt_lines);
+      break;
+    case Action::kTogglePause:
+      Toggle(app, app.set.pause);
+      break;
+    case Action::kToggleSound:
+      Toggle(app, app.set.sound);
+      break;
+    case Action::kNextScreenSize:
+      NextScreenSize(b);
+      break;
+    case Action::kToggleHighRes:
+      ToggleHighRes(b);
+      break;
+    case Action::kWriteSettings:
+      WriteSettings(b);
+      break;
+
+    // The views, searches and menus that are not part of the program yet:
+    // each sounds the error tone here until it is wired to its operation.
+    case Action::kView:   // the text viewer and the extended data views
+    case Action::kMenus:  // ESC with USE_PULL_DOWN on: the pull-down menus
+    case Action::kMassExtract:  // Ctrl+E
+    case Action::kExtract:      // Alt+E
+    case Action::kNodeDetail:   // Alt+F
+    case Action::kDestList:     // Alt+L
+    case Action::kNodeList:     // Alt+N
+    case Action::kSummary:      // Alt+M
+    case Action::kSubData:      // Alt+U
+    case Action::kItemList:     // Alt+I
+    case Action::kPrevTagged:   // Alt+[, Alt+Left
+    case Action::kNextTagged:   // Alt+], Alt+Right
+    case Action::kPrevHit:      // Ctrl+Left
+    case Action::kNextHit:      // Ctrl+Right
+    case Action::kHelp:         // F1, "?"
+    case Action::kConfig:       // F2
+    case Action::kTagMenu:      // F3
+    case Action::kSearch:       // F10
+      LoTone(app);
+      break;
+
+    case Action::kNone:
+      LoTone(app);
+      break;
+  }
+  return Flow::kKeys;
+}
+
+}  // namespace
+
+Flow BrowseItems(BrowserSession& b) {
+  App& app = b.app;
+  for (;;) {
+    IndexRecord r;
+    b.item_deleted =
+        ReadIndex(app, app.pkt.current, &r) == err::kNone && r.Deleted();
+    const std::string key = GetKey(app, kKeyWaitForceClock);
+    Flow flow = Flow::kKeys;
+    try {
+      flow = Dispatch(b, ActionOf(app, key));
+    } catch (const std::bad_alloc&) {
+      ErrLog(app, err::kOutOfMemory, "Main");
+    }
+    if (flow != Flow::kKeys) return flow;
+  }
+}
+
+}  // namespace vx2

@@ -1,0 +1,122 @@
+// Marks over many items: mass delete (Ctrl+D), mass restore (Ctrl+R) and
+// truncate here (Alt+T). They only set flags in the item index; the packet
+// changes when it is rewritten.
+#include <string>
+
+#include "items/line_editor.h"
+#include "select/search_criteria.h"
+#include "startup/app.h"
+#include "startup/browser_session.h"
+#include "ui/screens.h"
+
+namespace vx2 {
+namespace {
+
+const std::string kAllDeleted = "All items are already deleted!";
+
+// One end of a range: verb + " from item" or " to item" + " [1-N]: ", read
+// as digits; 0 when the entry is empty or outside 1..N.
+int32_t AskEnd(App& app, const std::string& verb, const std::string& end) {
+  const int32_t n = app.pkt.item_count;
+  const std::string top = std::to_string(n);
+  Message(app, 1, verb + " " + end + " [1-" + top + "]: ");
+  const std::string typed =
+      Build(app, 0, 0, static_cast<int>(top.size()), "0123456789", "", true);
+  if (typed.empty()) return 0;
+  const int64_t value = std::stoll(typed);
+  return value >= 1 && value <= n ? static_cast<int32_t>(value) : 0;
+}
+
+struct Range {
+  int32_t from = 0;
+  int32_t to = 0;
+  bool Set() const { return from > 0 && to > 0; }
+};
+
+Range AskRange(App& app, const std::string& verb) {
+  Range r;
+  r.from = AskEnd(app, verb, "from item");
+  r.to = AskEnd(app, verb, "to item");
+  return r;
+}
+
+// Visits the range from its first end to its second, downwards when the
+// first is larger.
+template <typename Visit>
+void Walk(const Range& r, Visit visit) {
+  const int32_t step = r.from <= r.to ? 1 : -1;
+  for (int32_t i = r.from;; i += step) {
+    visit(i);
+    if (i == r.to) break;
+  }
+}
+
+bool AllDeleted(const App& app) {
+  return app.counts.deleted + app.counts.recovery_deleted >= app.pkt.item_count;
+}
+
+}  // namespace
+
+void MassDelete(BrowserSession& b) {
+  App& app = b.app;
+  if (AllDeleted(app)) {
+    ErrorPause(app, kAllDeleted);
+    Redraw(b);
+    return;
+  }
+  if (!Ask(app, "Perform mass-delete?", true)) return Redraw(b);
+  const Range range = AskRange(app, "Delete");
+  if (range.Set()) {
+    bool matching = false;
+    bool tagged = false;
+    if (CountSFlags(app.search) > 0) {
+      matching =
+          Ask(app, "Delete only items matching defined search form?", false);
+    }
+    if (app.counts.tagged > 0 && !matching) {
+      tagged = Ask(app, "Delete only tagged items?", false);
+    }
+    if (Ask(app, "ARE YOU SURE?", true)) {
+      Walk(range, [&](int32_t i) {
+        IndexRecord r;
+        if (ReadIndex(app, i, &r) != 0) return;
+        if (tagged && !(r.flags & kFlagTagged)) return;
+        if (matching && !(r.flags & kFlagHit)) return;
+        SetTag(app, i, kFlagDeleted, TagMode::kSet);
+      });
+    }
+  }
+  Redraw(b);
+}
+
+void MassRestore(BrowserSession& b) {
+  App& app = b.app;
+  if (app.counts.deleted == 0) {
+    ErrorPause(app, "There are no deleted items to recover!");
+    Redraw(b);
+    return;
+  }
+  if (Ask(app, "Perform mass-restore?", true)) {
+    const Range range = AskRange(app, "Restore");
+    if (range.Set()) {
+      // Flag 4 stays: a blanked item is filler whatever the operator does.
+      Walk(range,
+           [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kClear); });
+    }
+  }
+  Redraw(b);
+}
+
+void TruncateHere(BrowserSession& b) {
+  App& app = b.app;
+  if (AllDeleted(app)) {
+    ErrorPause(app, kAllDeleted);
+  } else if (Ask(app, "Truncate packet here?", true) &&
+             Ask(app, "ARE YOU SURE?", true)) {
+    Walk(Range{app.pkt.current, app.pkt.item_count},
+         [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kSet); });
+  }
+  Redraw(b);
+}
+
+}  // namespace vx2

@@ -1,0 +1,23 @@
+#include "startup/browser_ops.h"
+
+#include "items/header_panel.h"
+#include "items/jump_item.h"
+#include "netdata/node_database.h"
+#include "packet/load_packet.h"
+#include "packet/scan.h"
+
+namespace vx2 {
+
+BrowserOps DefaultBrowserOps() {
+  BrowserOps ops;
+  ops.load_packet = LoadPacket;
+  ops.scan = Scan;
+  ops.load_node_data = LoadNodeData;
+  ops.show_item = ShowItem;
+  ops.jump_item = JumpItem;
+  // Rewriting and the nonexistent-node list are linked here as they join
+  // the program.
+  return ops;
+}
+
+}  // namespace vx2

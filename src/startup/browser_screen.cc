@@ -1,0 +1,91 @@
+// The browser's painters, questions and messages.
+#include <string>
+
+#include "items/file_access.h"
+#include "items/header_panel_layout.h"
+#include "items/item_access.h"
+#include "items/line_editor.h"
+#include "packet/packet_messages.h"
+#include "startup/app.h"
+#include "startup/browser_session.h"
+#include "ui/main_screen_layout.h"
+#include "ui/resource_file.h"
+#include "ui/screens.h"
+#include "ui/status_display.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+namespace hp = header_panel;
+namespace ms = main_screen;
+
+const std::string kSmallBlock(1, static_cast<char>(254));
+
+}  // namespace
+
+void Redraw(BrowserSession& b) {
+  App& app = b.app;
+  if (b.ops.show_item) b.ops.show_item(app, app.pkt.current, true);
+  ShowStat(app);
+  Message(app, 1, "Use cursor pad keys to step through packet");
+  Message(app, 2, "F1 for help " + kSmallBlock + " ALT+X to exit");
+}
+
+void Repaint(BrowserSession& b) {
+  App& app = b.app;
+  ShowMain(app);
+  ShowGUI(app, ms::kPanelRow, 1, "itemheader" + app.scr.suffix);
+  Redraw(b);
+}
+
+void ShowTagMark(App& app) {
+  IndexRecord r;
+  const bool tagged =
+      ReadIndex(app, app.pkt.current, &r) == 0 && (r.flags & kFlagTagged) != 0;
+  PrintAt(app, MidRow(app.scr, hp::kTaggedMark.row), hp::kTaggedMark.col, 11, 1,
+          tagged ? kSmallBlock : " ");
+}
+
+void ShowPacketSize(App& app, int64_t size) {
+  PrintAt(app, MidRow(app.scr, hp::kPacketSize.row), hp::kPacketSize.col, 14, 1,
+          SizePicture(size) + " Bytes");
+}
+
+bool AskKeepingLine2(App& app, const std::string& question, bool def) {
+  if (!app.set.safety) return def;
+  Message(app, 1, question);
+  return YesOrNo(app, true, def);
+}
+
+bool Ask(App& app, const std::string& question, bool def) {
+  if (!app.set.safety) return def;
+  Message(app, 2, "");
+  return AskKeepingLine2(app, question, def);
+}
+
+void ErrorPause(App& app, const std::string& text, const std::string& line2) {
+  Message(app, 1, "\aError: " + text);
+  Message(app, 2, line2);
+  Delay(app, 15, true);
+}
+
+std::string ItemCount(int32_t n) {
+  return std::to_string(n) + " item" + (n == 1 ? "" : "s");
+}
+
+void ClosePacket(App& app) {
+  OpenPacket& pkt = app.pkt;
+  FClose(app, pkt.packet_fn);
+  FClose(app, pkt.index_fn);
+  pkt.packet_fn = 0;
+  pkt.index_fn = 0;
+  // The records kept in memory belong to the index just closed.
+  pkt.index.clear();
+}
+
+void RewriteLoaded(BrowserSession& b) {
+  if (b.ops.rewrite) b.ops.rewrite(b.app, b.app.pkt.dir, b.app.pkt.file);
+}
+
+}  // namespace vx2

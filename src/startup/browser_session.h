@@ -1,0 +1,82 @@
+// What the packet browser's pieces share: its own state, where it goes on
+// after a key, and the small painters and questions they all use.
+#ifndef VX2_STARTUP_BROWSER_SESSION_H_
+#define VX2_STARTUP_BROWSER_SESSION_H_
+
+#include <cstdint>
+#include <string>
+
+#include "startup/browser_ops.h"
+
+namespace vx2 {
+
+struct App;
+
+// Where the browser goes on.
+enum class Flow {
+  kKeys,    // the next key of the loaded packet
+  kChoose,  // rewrite or drop the marks of the packet, then load one
+  kLoad,    // load a packet (the old one is closed already)
+  kLoaded,  // a packet was pre-scanned again (after a rewrite)
+  kEnd,     // leave the browser
+};
+
+struct BrowserSession {
+  App& app;
+  const BrowserOps& ops;
+  // The operator asked to rewrite the packet before loading another one.
+  bool rewrite_requested = false;
+  // The current item before a view was opened.
+  int32_t saved_item = 0;
+  // The current item is marked deleted (flag 2) or blanked (flag 4).
+  bool item_deleted = false;
+};
+
+// The header panel of the current item, the status line and the two
+// message lines of the browser.
+void Redraw(BrowserSession& b);
+// The whole browser screen, after a full-screen view.
+void Repaint(BrowserSession& b);
+// The tag mark of the current item in the header panel.
+void ShowTagMark(App& app);
+// The packet's size in the header panel.
+void ShowPacketSize(App& app, int64_t size);
+
+// A yes/no question on message line 1 after clearing line 2; with SAFETY
+// off the default, without a word on the screen.
+bool Ask(App& app, const std::string& question, bool def);
+// The same with line 2 left as the caller wrote it.
+bool AskKeepingLine2(App& app, const std::string& question, bool def);
+// An error on line 1 ("Error: " after the bell), line 2 and a pause.
+void ErrorPause(App& app, const std::string& text,
+                const std::string& line2 = "Press any key...");
+// n + " item" + "s" unless n is 1.
+std::string ItemCount(int32_t n);
+// Closes the packet and its item index file.
+void ClosePacket(App& app);
+// Rewrites the loaded packet (when the program can).
+void RewriteLoaded(BrowserSession& b);
+
+// The inner loop: one key at a time until the browser leaves the packet.
+Flow BrowseItems(BrowserSession& b);
+
+// Mass delete (Ctrl+D), mass restore (Ctrl+R), truncate here (Alt+T).
+void MassDelete(BrowserSession& b);
+void MassRestore(BrowserSession& b);
+void TruncateHere(BrowserSession& b);
+
+// Rewrite the packet (Alt+C), load a new packet (ESC, Alt+K), exit (Alt+X).
+Flow RewritePacket(BrowserSession& b);
+Flow LoadNewPacket(BrowserSession& b);
+Flow ExitBrowser(BrowserSession& b);
+
+// Settings keys: the optional-lines value (Ctrl+O), the next screen size
+// (Ctrl+V), high resolution (Alt+V), writing BRIQ.INI (Alt+W).
+void AskOptLinesValue(BrowserSession& b);
+void NextScreenSize(BrowserSession& b);
+void ToggleHighRes(BrowserSession& b);
+void WriteSettings(BrowserSession& b);
+
+}  // namespace vx2
+
+#endif  // VX2_STARTUP_BROWSER_SESSION_H_

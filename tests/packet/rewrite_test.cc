@@ -1,0 +1,564 @@
+#include "packet/rewrite.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures/fixtures.h"
+#include "items/file_access.h"
+#include "items/item_access.h"
+#include "packet/scan.h"
+#include "platform/error_numbers.h"
+#include "support/test_app.h"
+#include "ui/exit.h"
+#include "ui/screens.h"
+
+namespace vx2 {
+namespace {
+
+using fixture::Bytes;
+using fixture::Item;
+using fixture::Packet;
+
+constexpr uint16_t kHost = 7;
+constexpr char kFile[] = "P1.NET";
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 24 * kHour;
+
+// An item of its own text, to node 2 unless addressed otherwise.
+Item Text(const std::string& text) {
+  Item i;
+  i.text = text;
+  return i;
+}
+// An item that may carry a destination list (main type 2 may not).
+Item Listed(const std::string& text, std::vector<uint16_t> nodes) {
+  Item i = Text(text);
+  i.main_type = 28;
+  i.To(std::move(nodes));
+  return i;
+}
+
+std::string AsString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+class RewriteTest : public ::testing::Test {
+ protected:
+  RewriteTest() { Prepare(t); }
+
+  static void Prepare(test::TestApp& a) {
+    a.app.host.temp_dir = a.dir.path() + "/";
+    a.app.pkt.host_node = kHost;
+    a.app.pkt.dir = a.dir.path() + "/";
+    a.app.pkt.file = kFile;
+    a.app.pkt.net_name = "TestNet";
+    a.app.set.safety = false;
+    a.FullScreen();
+  }
+
+  std::string Dir() const { return t.dir.path() + "/"; }
+  // The time stamp of an item that many hours old.
+  uint32_t HoursOld(int64_t hours) const {
+    return static_cast<uint32_t>(t.clock.Peek() / 1000 - hours * kHour);
+  }
+
+  static void LoadInto(test::TestApp& a, const std::string& dir,
+                       const Packet& p) {
+    ASSERT_TRUE(fixture::WriteFile(dir + kFile, p.bytes()));
+    ASSERT_TRUE(Scan(a.app, dir, kFile));
+  }
+  void Load(const Packet& p) { LoadInto(t, Dir(), p); }
+
+  void Flag(int32_t n, uint8_t bit) {
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(t.app, n, &r), 0);
+    r.flags |= bit;
+    ASSERT_EQ(WriteIndex(t.app, n, r), 0);
+  }
+  // The node database holds these nodes (ascending).
+  void Nodes(const std::vector<uint16_t>& nodes) {
+    t.app.nodes.Reset();
+    for (uint16_t n : nodes) {
+      NodeEntry e;
+      e.node = n;
+      t.app.nodes.entries.push_back(e);
+    }
+  }
+  void Run() { Rewrite(t.app, Dir(), kFile); }
+  std::string PacketText() const { return t.dir.Read(kFile); }
+  bool TempLeft() const {
+    for (const auto& e : std::filesystem::directory_iterator(t.dir.path())) {
+      if (e.path().filename().string().rfind("_VX2_TMP.", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  test::TestApp t;
+};
+
+TEST_F(RewriteTest, DeletedAndBlankedItemsGoTheOthersStayByteIdentical) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 5; ++i) {
+    Item it = Text("item text " + std::to_string(i) + std::string(i * 7, 'x'));
+    it.from_node = static_cast<uint16_t>(10 + i);
+    it.minor_type = static_cast<uint16_t>(i);
+    it.stamp = HoursOld(i);
+    items.push_back(it);
+  }
+  Packet in;
+  for (const Item& i : items) in.Add(i);
+  Load(in);
+  Flag(2, kFlagDeleted);
+  Flag(4, kFlagBlanked);
+  Flag(5, kFlagTagged | kFlagHit);  // not a deletion
+  Run();
+
+  Packet want;
+  want.Add(items[0]).Add(items[2]).Add(items[4]);
+  EXPECT_EQ(PacketText(), AsString(want.bytes()));
+  EXPECT_FALSE(TempLeft());
+  EXPECT_FALSE(t.dir.Exists("P1.VX2"));  // the index goes: it is rebuilt
+  EXPECT_FALSE(IsOpen(t.app, t.app.pkt.packet_fn));
+  EXPECT_EQ(t.app.pkt.packet_fn, 0);
+  EXPECT_EQ(t.app.pkt.index_fn, 0);
+}
+
+// The destinations of one item between two others, and what the rewrite
+// makes of them. An empty `want` means that the item is left out.
+struct DestCase {
+  const char* name;
+  std::vector<uint16_t> list;  // empty: addressed by to node
+  uint16_t to_node;
+  int64_t hours_old;
+  bool drop_bad_node;
+  std::vector<NonExEntry> nonex;
+  std::vector<uint16_t> want;
+};
+
+NonExEntry KeepDays(uint16_t node, uint16_t keep_days) {
+  NonExEntry e;
+  e.node = node;
+  e.count = 1;
+  e.cutoff = keep_days;
+  e.mark = 0;
+  return e;
+}
+NonExEntry Marked(uint16_t node) {
+  NonExEntry e;
+  e.node = node;
+  e.count = 1;
+  return e;
+}
+
+TEST_F(RewriteTest, DestinationsAreSortedNormalisedAndDropped) {
+  const std::vector<DestCase> cases = {
+      {"sorted", {300, 12, 45}, 0, 0, false, {}, {12, 45, 300}},
+      {"unsigned order", {40000, 300}, 0, 0, false, {}, {300, 40000}},
+      {"equal entries stay", {45, 12, 45}, 0, 0, false, {}, {12, 45, 45}},
+      {"one-entry list into to node", {300}, 0, 0, false, {}, {300}},
+      {"to node stays", {}, 45, 0, false, {}, {45}},
+      {"not listed stays", {12, 9999}, 0, 10 * 24, true, {}, {12, 9999}},
+      {"younger than keep-days",
+       {12, 9999},
+       0,
+       3 * 24,
+       true,
+       {KeepDays(9999, 7)},
+       {12, 9999}},
+      {"as old as keep-days",
+       {12, 9999},
+       0,
+       7 * 24,
+       true,
+       {KeepDays(9999, 7)},
+       {12, 9999}},
+      {"older than keep-days",
+       {12, 9999},
+       0,
+       10 * 24,
+       true,
+       {KeepDays(9999, 7)},
+       {12}},
+      // 7.5 days round to 8, 6.5 days to 6 (halves to even).
+      {"half a day rounds up to even",
+       {12, 9999},
+       0,
+       180,
+       true,
+       {KeepDays(9999, 7)},
+       {12}},
+      {"half a day rounds down to even",
+       {12, 9999},
+       0,
+       156,
+       true,
+       {KeepDays(9999, 6)},
+       {12, 9999}},
+      {"only destination dropped",
+       {9999},
+       0,
+       10 * 24,
+       true,
+       {KeepDays(9999, 7)},
+       {}},
+      {"only to node dropped",
+       {},
+       9999,
+       10 * 24,
+       true,
+       {KeepDays(9999, 7)},
+       {}},
+      {"marked goes from every item",
+       {12, 9999, 45},
+       0,
+       0,
+       true,
+       {Marked(9999)},
+       {12, 45}},
+      {"first entry of the list decides",
+       {12, 9999},
+       0,
+       0,
+       true,
+       {Marked(9999), KeepDays(9999, 900)},
+       {12}},
+      {"node of the database stays though listed",
+       {12, 45},
+       0,
+       10 * 24,
+       true,
+       {Marked(45)},
+       {12, 45}},
+      {"nothing dropped without DROP_BAD_NODE",
+       {12, 9999},
+       0,
+       10 * 24,
+       false,
+       {Marked(9999)},
+       {12, 9999}},
+  };
+  for (const DestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestApp a;
+    Prepare(a);
+    const std::string dir = a.dir.path() + "/";
+    Item before = Text("first");
+    Item after = Text("last");
+    after.to_node = 300;
+    Item item = Listed("the item in question", {});
+    item.stamp =
+        static_cast<uint32_t>(a.clock.Peek() / 1000 - c.hours_old * kHour);
+    if (c.list.empty()) {
+      item.to_node = c.to_node;
+    } else {
+      item.To(c.list);
+    }
+    Packet in;
+    in.Add(before).Add(item).Add(after);
+    LoadInto(a, dir, in);
+    a.app.set.drop_bad_node = c.drop_bad_node;
+    a.app.nonex = c.nonex;
+    for (uint16_t n : {12, 45, 300}) {
+      NodeEntry e;
+      e.node = n;
+      a.app.nodes.entries.push_back(e);
+    }
+    Rewrite(a.app, dir, kFile);
+
+    Packet want;
+    want.Add(before);
+    if (c.want.size() == 1) {
+      Item w = item;
+      w.destinations.clear();
+      w.to_node = c.want[0];
+      want.Add(w);
+    } else if (!c.want.empty()) {
+      Item w = item;
+      w.To(c.want);
+      want.Add(w);
+    }
+    want.Add(after);
+    EXPECT_EQ(a.dir.Read(kFile), AsString(want.bytes()));
+  }
+}
+
+TEST_F(RewriteTest, AOneEntryListBecomesToNodeTwoBytesShorter) {
+  Item i = Listed("abc", {300});
+  Load(Packet().Add(i));
+  Run();
+  const std::string out = PacketText();
+  ASSERT_EQ(out.size(), i.Encode().size() - 2);
+  EXPECT_EQ(fixture::Get16(fixture::ToBytes(out), 0), 300);  // to node
+  EXPECT_EQ(fixture::Get16(fixture::ToBytes(out), 12), 0);   // count
+  EXPECT_EQ(out.substr(24), "abc");
+}
+
+TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
+  t.app.lists.nets.push_back(Network{0, "TestNet", Dir(), kHost});
+  t.app.lists.packs.push_back(PacketEntry{1, "P0.NET", 100});
+  t.app.lists.packs.push_back(PacketEntry{1, kFile, 200});
+  t.app.lists.packs.push_back(PacketEntry{1, "P2.NET", 300});
+  Load(Packet().Add(Text("one")).Add(Text("two")));
+  Flag(1, kFlagDeleted);
+  Flag(2, kFlagDeleted);
+  Run();
+  EXPECT_FALSE(t.dir.Exists(kFile));
+  EXPECT_FALSE(TempLeft());
+  EXPECT_FALSE(t.dir.Exists("P1.VX2"));
+  ASSERT_EQ(t.app.lists.packs.size(), 3u);
+  EXPECT_EQ(t.app.lists.packs[1].file, "P0.NET");
+  EXPECT_EQ(t.app.lists.packs[2].file, "P2.NET");
+}
+
+TEST_F(RewriteTest, TheListEntryGetsTheNewSize) {
+  t.app.lists.nets.push_back(Network{0, "Other", "/elsewhere/", 1});
+  t.app.lists.nets.push_back(Network{0, "TestNet", Dir(), kHost});
+  t.app.lists.packs.push_back(PacketEntry{1, kFile, 1});  // another network
+  t.app.lists.packs.push_back(PacketEntry{2, kFile, 1});
+  Load(Packet().Add(Text("one")).Add(Text("two")));
+  Flag(1, kFlagDeleted);
+  Run();
+  EXPECT_EQ(t.app.lists.packs[1].size, 1);
+  EXPECT_EQ(t.app.lists.packs[2].size, 24 + 3);
+}
+
+TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
+  for (int lines : {25, 43, 50}) {
+    SCOPED_TRACE(lines);
+    test::TestApp a;
+    Prepare(a);
+    SetMode(a.app, lines);
+    const int row = lines == 43 ? 18 : lines == 50 ? 21 : 9;
+    Packet p;
+    for (int i = 0; i < 12; ++i) p.Add(Text("x"));
+    LoadInto(a, a.dir.path() + "/", p);
+    a.screen.Clear();
+    Rewrite(a.app, a.dir.path() + "/", kFile);
+    EXPECT_EQ(a.Text(row, 18, 21), "12 of 12" + std::string(13, ' '));
+    EXPECT_EQ(a.At(row, 18).attr, 0x1B);  // light cyan on blue
+    EXPECT_EQ(a.At(row, 21).attr, 0x1E);  // " of " in yellow
+    EXPECT_EQ(a.At(row, 25).attr, 0x1B);
+    EXPECT_EQ(a.Text(row, 41, 30), std::string(25, '\xDB') + " 100%");
+    EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 24),
+              "Rewriting TestNet P1.NET");
+  }
+}
+
+TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
+  Load(Packet().Add(Text("one")));
+  t.app.counts.tagged = 1;
+  t.app.counts.deleted = 2;
+  t.app.counts.recovery_deleted = 3;
+  t.app.counts.hits = 4;
+  t.app.search.main_op = 4;
+  t.app.search.match_all = 0;
+  t.files.DiskFullAfter(0);
+  Run();
+  EXPECT_EQ(t.app.counts.deleted, 2);
+  EXPECT_EQ(t.app.search.main_op, 4);
+
+  t.files.Clear();
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  t.app.counts.tagged = 1;
+  t.app.counts.hits = 4;
+  t.app.search.main_op = 4;
+  Run();
+  EXPECT_EQ(t.app.counts.tagged, 0);
+  EXPECT_EQ(t.app.counts.deleted, 0);
+  EXPECT_EQ(t.app.counts.recovery_deleted, 0);
+  EXPECT_EQ(t.app.counts.hits, 0);
+  EXPECT_EQ(t.app.search.main_op, 0);
+  EXPECT_EQ(t.app.search.match_all, 255);
+}
+
+// The temporary file is "_VX2_TMP." + the instance in three digits: a
+// failure to create that name, and only that one, stops the rewrite.
+TEST_F(RewriteTest, TheTemporaryFileCarriesTheInstanceNumber) {
+  struct Case {
+    int instance;
+    const char* refused;
+    bool stops;
+  };
+  for (const Case& c : std::vector<Case>{{12, "_VX2_TMP.012", true},
+                                         {12, "_VX2_TMP.001", false},
+                                         {7, "_VX2_TMP.007", true},
+                                         {999, "_VX2_TMP.999", true}}) {
+    SCOPED_TRACE(c.refused);
+    test::TestApp a;
+    Prepare(a);
+    a.app.start.instance = c.instance;
+    Packet p;
+    p.Add(Text("one")).Add(Text("two"));
+    LoadInto(a, a.dir.path() + "/", p);
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(a.app, 1, &r), 0);
+    r.flags = kFlagDeleted;
+    ASSERT_EQ(WriteIndex(a.app, 1, r), 0);
+    a.files.FailOpen(c.refused, err::kPathFileAccess);
+    Rewrite(a.app, a.dir.path() + "/", kFile);
+    if (c.stops) {
+      EXPECT_EQ(a.dir.Read(kFile), AsString(p.bytes()));
+      EXPECT_NE(a.Text(BottomRow(a.app.scr, 21))
+                    .find("Error: Unable to rewrite TestNet P1.NET!"),
+                std::string::npos);
+      // The packet stays loaded.
+      EXPECT_TRUE(IsOpen(a.app, a.app.pkt.packet_fn));
+      EXPECT_TRUE(IsOpen(a.app, a.app.pkt.index_fn));
+      EXPECT_TRUE(a.dir.Exists("P1.VX2"));
+    } else {
+      EXPECT_EQ(a.dir.Read(kFile), AsString(Text("two").Encode()));
+    }
+  }
+}
+
+TEST_F(RewriteTest, AFullDiskLeavesThePacketAndNoCopy) {
+  Packet p;
+  for (int i = 0; i < 40; ++i) p.Add(Text(std::string(3000, 'a' + i % 26)));
+  const int64_t size = static_cast<int64_t>(p.bytes().size());
+  for (int64_t budget :
+       {int64_t{0}, int64_t{10}, int64_t{30}, size / 2, size - 3000 - 24 - 1}) {
+    SCOPED_TRACE(budget);
+    test::TestApp a;
+    Prepare(a);
+    LoadInto(a, a.dir.path() + "/", p);
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(a.app, 2, &r), 0);
+    r.flags = kFlagDeleted;
+    ASSERT_EQ(WriteIndex(a.app, 2, r), 0);
+    a.files.DiskFullAfter(budget);
+    Rewrite(a.app, a.dir.path() + "/", kFile);
+    EXPECT_EQ(a.dir.Read(kFile), AsString(p.bytes()));
+    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
+      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
+                std::string::npos);
+    }
+    EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
+              "Error: Disk is full!  Can't rewrite!");
+    EXPECT_EQ(a.Text(BottomRow(a.app.scr, 22), 6, 16), "Press any key...");
+    ASSERT_FALSE(a.speaker.tones.empty());
+    EXPECT_EQ(a.speaker.tones[0].hz, 125);  // the error tone
+    EXPECT_EQ(a.app.pkt.packet_fn, 0);
+    EXPECT_EQ(a.app.pkt.index_fn, 0);
+  }
+}
+
+TEST_F(RewriteTest, AReadErrorEndsInTheCommonReportWithThePacketWhole) {
+  Packet p;
+  for (int i = 0; i < 4; ++i) p.Add(Text(std::string(5000, 'q')));
+  Load(p);
+  Flag(1, kFlagDeleted);
+  t.files.ReadErrorAt(kFile, p.positions()[2] + 100);
+  EXPECT_THROW(Run(), ProgramExit);
+  EXPECT_EQ(PacketText(), AsString(p.bytes()));
+  EXPECT_FALSE(TempLeft());
+}
+
+// Unmounts on the way out, whatever happens.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& where, const std::string& size)
+      : where_(where) {
+    std::filesystem::create_directories(where);
+    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0,
+                       ("size=" + size).c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string where_;
+  bool mounted_ = false;
+};
+
+TEST_F(RewriteTest, AFullRealFileSystemLeavesThePacketAndNoCopy) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  SmallFileSystem small(t.dir.File("small"), "96k");
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string dir = t.dir.File("small") + "/";
+  Packet p;
+  for (int i = 0; i < 20; ++i) p.Add(Text(std::string(3000, 'a' + i)));
+  ASSERT_TRUE(fixture::WriteFile(dir + kFile, p.bytes()));  // 60 KB of 96
+  t.app.pkt.dir = dir;
+  ASSERT_TRUE(Scan(t.app, dir, kFile));
+  Flag(3, kFlagDeleted);
+  Rewrite(t.app, dir, kFile);
+  EXPECT_EQ(t.dir.Read("small/" + std::string(kFile)), AsString(p.bytes()));
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(e.path().filename().string(), kFile);
+  }
+  EXPECT_EQ(t.Text(21, 6, 36), "Error: Disk is full!  Can't rewrite!");
+}
+
+// A crash or a power loss during a rewrite: the packet on disk is always
+// the old or the new one, whole. A child process rewrites a big packet and
+// is killed at a random moment, many times over.
+TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
+  Packet p;
+  for (int i = 0; i < 1000; ++i) {
+    Item it = Text(std::string(2000 + i % 97, static_cast<char>('a' + i % 26)));
+    it.from_node = static_cast<uint16_t>(1 + i);
+    p.Add(it);
+  }
+  const std::string old_bytes = AsString(p.bytes());
+  const std::string path = Dir() + kFile;
+
+  // Runs the whole load and rewrite in a child; kills it after `delay`
+  // (never when negative). True when the child ran to its end.
+  auto run_child = [&](std::chrono::microseconds delay) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (Scan(t.app, Dir(), kFile)) {
+        IndexRecord r;
+        ReadIndex(t.app, 1, &r);
+        r.flags = kFlagDeleted;
+        WriteIndex(t.app, 1, r);
+        Rewrite(t.app, Dir(), kFile);
+      }
+      ::_exit(0);
+    }
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status);
+  };
+
+  ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(run_child(std::chrono::microseconds(-1)));
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  const std::string new_bytes = t.dir.Read(kFile);
+  ASSERT_EQ(new_bytes, old_bytes.substr(p.positions()[1] - 1));
+
+  std::mt19937 random(20261231);
+  std::uniform_int_distribution<int64_t> moment(0, whole.count() * 11 / 10);
+  int old_seen = 0, new_seen = 0;
+  for (int round = 0; round < 24; ++round) {
+    ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
+    run_child(std::chrono::microseconds(moment(random)));
+    const std::string now = t.dir.Read(kFile);
+    const bool whole = now == old_bytes || now == new_bytes;
+    ASSERT_TRUE(whole) << "round " << round << ": a packet of " << now.size()
+                       << " bytes";
+    (now == old_bytes ? old_seen : new_seen)++;
+  }
+  RecordProperty("old", old_seen);
+  RecordProperty("new", new_seen);
+}
+
+}  // namespace
+}  // namespace vx2

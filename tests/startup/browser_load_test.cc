@@ -1,0 +1,374 @@
+// The browser around its packet: loading, node data, the re-scan of blanked
+// items, the notice about the first bytes, and the questions before a
+// rewrite, a new packet and the exit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/file_access.h"
+#include "netdata/node_database.h"
+#include "select/item_flags.h"
+#include "startup/browser_harness.h"
+
+namespace vx2 {
+namespace {
+
+using test::BrowserRig;
+namespace bk = browser_keys;
+using Keys = std::vector<std::string>;
+
+TEST(BrowserLoadTest, FirstBytesNoticeIsShownOnceAfterLoading) {
+  struct Case {
+    size_t junk;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {10, "Notice: First 10 bytes of packet are invalid!"},
+      {1, "Notice: First byte of packet is invalid!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.junk);
+    BrowserRig h;
+    fixture::Packet p;
+    p.Junk(c.junk);
+    p.Add(fixture::Item{}).Add(fixture::Item{});
+    h.WritePacket(p);
+    h.t.keys.Type("y");  // the pre-scan: load it anyway
+    h.Type("x");         // ends the notice's pause
+    h.Ext(bk::kUp);
+    h.Ext(bk::kDown);
+    h.ExitKeys();
+    h.Run();
+    int notices = 0;
+    for (const auto& s : h.shown) {
+      if (s.line1.starts_with("Notice:")) {
+        ++notices;
+        EXPECT_EQ(s.line1.substr(0, std::string(c.notice).size()), c.notice);
+        EXPECT_TRUE(s.line2.starts_with(
+            "Use ALT+C to rewrite packet.  Press any key..."));
+      }
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(h.t.keys.Pending(), 0u);
+  }
+}
+
+TEST(BrowserLoadTest, NoNoticeForAPacketThatStartsWithAnItem) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(2));
+  h.ExitKeys();
+  h.Run();
+  for (const auto& s : h.shown) EXPECT_FALSE(s.line1.starts_with("Notice:"));
+}
+
+TEST(BrowserLoadTest, BlankedItemsAreCountedAgainFromThePacket) {
+  BrowserRig h;
+  fixture::Packet p = test::Emails(1);
+  p.Add(fixture::BlankedItem(test::kHostNode, 30, 1700000000));
+  p.Add(fixture::Item{});
+  h.WritePacket(p);
+  h.after_load = [](App& app) {
+    // Flags that disagree with the packet: a stray blanked flag on an
+    // e-mail, none on the blanked item.
+    SetTag(app, 1, kFlagBlanked, TagMode::kSet);
+    SetTag(app, 2, kFlagBlanked, TagMode::kClear);
+  };
+  h.ExitKeysDeleted();
+  h.Run();
+  EXPECT_EQ(h.Flags(1), 0);
+  EXPECT_EQ(h.Flags(2), kFlagBlanked);
+  EXPECT_EQ(h.Flags(3), 0);
+  EXPECT_EQ(h.t.app.counts.recovery_deleted, 1);
+  ASSERT_FALSE(h.shown.empty());
+  EXPECT_TRUE(h.shown.front().line1.starts_with("Re-scanning packet..."));
+}
+
+TEST(BrowserLoadTest, WithoutNodeDataTheOperatorGoesBackToLoading) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(2));
+  int asked = 0;
+  h.ops.load_node_data = [&](App&) {
+    ++asked;
+    return false;
+  };
+  h.Run();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(h.t.app.pkt.packet_fn, 0);
+  EXPECT_EQ(h.t.app.pkt.index_fn, 0);
+  EXPECT_EQ(h.load_calls, 2);
+  EXPECT_TRUE(h.shown.empty());  // no item was shown
+}
+
+// The node list of the packet's network, read from its directory.
+TEST(BrowserLoadTest, NodeListOfTheNetwork) {
+  struct Case {
+    const char* what;
+    bool nodes;  // BBSDATA.NET holds nodes, else it is empty
+    int loads;
+  };
+  const Case cases[] = {
+      {"nodes", true, 1},
+      {"an empty node list", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserRig h;
+    h.WritePacket(test::Emails(2));
+    h.ops.load_node_data = LoadNodeData;
+    fixture::NodeRecord node;
+    node.node = 2;
+    fixture::WriteFile(h.t.dir.File("BBSDATA.NET"),
+                       c.nodes ? fixture::NodeList({node}) : fixture::Bytes{});
+    if (c.nodes) {
+      h.Ext(bk::kUp);
+      h.ExitKeys();
+    } else {
+      h.Type("x");  // ends the error's pause
+    }
+    h.Run();
+    EXPECT_EQ(h.load_calls, c.loads);
+    EXPECT_EQ(h.t.keys.Pending(), 0u);
+    if (c.nodes) {
+      EXPECT_EQ(FindNode(h.t.app, 2), 1);
+      EXPECT_EQ(h.t.app.pkt.current, 2);
+    } else {
+      EXPECT_EQ(h.t.Text(21, 6, 43),
+                "Error: Unable to read TestNet network data!");
+    }
+  }
+}
+
+TEST(BrowserLoadTest, APacketThatChangedSizeShowsItsNewSize) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(2));
+  h.t.app.lists.packs[1].size = 5;
+  h.ExitKeys();
+  h.Run();
+  const int32_t size = FSize(h.t.app, h.t.dir.File("P1.NET"));
+  EXPECT_EQ(h.t.app.lists.packs[1].size, size);
+  // "#,###,###,###" + " Bytes": the number right-aligned in 13 columns.
+  EXPECT_EQ(h.t.Text(7, 52, 19),
+            "           " + std::to_string(size) + " Bytes");
+}
+
+// What a rewrite stand-in does to the packet file.
+enum class Rewritten { kSame, kFewerItems, kGone };
+
+struct FlowCase {
+  const char* what;
+  bool safety;
+  bool deleted;  // item 2 is marked deleted
+  int nonex;     // nonexistent nodes a rewrite would drop
+  Keys keys;
+  int rewrites;
+  int loads;
+  int edits = 0;
+  bool drop_bad_node_after = true;
+  Rewritten rewritten = Rewritten::kSame;
+};
+
+TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
+  const std::string x = ExtKey(bk::kAltX);
+  const std::string k = ExtKey(bk::kAltK);
+  const std::string c = ExtKey(bk::kAltC);
+  const std::string esc = "\x1b";
+  const FlowCase cases[] = {
+      // Exit.
+      {"exit", true, false, 0, {x, "y"}, 0, 1},
+      {"exit, rewrite", true, true, 0, {x, "y", "y"}, 1, 1},
+      {"exit, keep the packet", true, true, 0, {x, "y", "n"}, 0, 1},
+      {"exit, safety off", false, true, 0, {x}, 1, 1},
+      {"exit, safety off, nothing deleted", false, false, 0, {x}, 0, 1},
+      {"exit, nonexistent nodes, edit them",
+       true,
+       false,
+       2,
+       {x, "y", "y", "y"},
+       1,
+       1,
+       1},
+      {"exit, nonexistent nodes refused, option off",
+       true,
+       false,
+       1,
+       {x, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
+      {"exit, nonexistent nodes refused, option kept",
+       true,
+       false,
+       1,
+       {x, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1,
+       0,
+       true},
+      {"exit, deleted and nonexistent",
+       true,
+       true,
+       1,
+       {x, "y", "y", "n"},
+       1,
+       1},
+      {"exit, safety off, nonexistent", false, false, 1, {x}, 1, 1},
+      // Load a new packet.
+      {"load, nothing to write", true, false, 0, {k, "y"}, 0, 2},
+      {"ESC loads with the menus off", true, false, 0, {esc, "y"}, 0, 2},
+      {"load, rewrite first", true, true, 0, {k, "y", "y", "y"}, 1, 2},
+      {"load, drop the marks", true, true, 0, {k, "y", "y", "n"}, 0, 2},
+      {"load, not proceeding", true, true, 0, {k, "y", "n", x, "y", "n"}, 0, 1},
+      {"load, nonexistent nodes", true, false, 1, {k, "y", "y", "n"}, 1, 2},
+      {"load, nonexistent refused",
+       true,
+       false,
+       1,
+       {k, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
+      {"load, no", true, false, 0, {k, "n", x, "y"}, 0, 1},
+      {"load, safety off, deleted", false, true, 0, {k}, 1, 2},
+      // Rewrite the packet.
+      {"rewrite, pre-scanned again",
+       true,
+       true,
+       0,
+       {c, "y", "y", x, "y"},
+       1,
+       1,
+       0,
+       true,
+       Rewritten::kFewerItems},
+      {"rewrite, nothing deleted", true, false, 0, {c, "y", x, "y"}, 1, 1},
+      {"rewrite, every item dropped",
+       true,
+       true,
+       0,
+       {c, "y", "y"},
+       1,
+       2,
+       0,
+       true,
+       Rewritten::kGone},
+      {"rewrite, no", true, true, 0, {c, "n", x, "y", "n"}, 0, 1},
+      {"rewrite, not proceeding",
+       true,
+       true,
+       0,
+       {c, "y", "n", x, "y", "n"},
+       0,
+       1},
+      {"rewrite, nonexistent refused",
+       true,
+       false,
+       1,
+       {c, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1},
+      {"rewrite, safety off",
+       false,
+       true,
+       0,
+       {c, x},
+       1,
+       1,
+       0,
+       true,
+       Rewritten::kFewerItems},
+  };
+  for (const FlowCase& f : cases) {
+    SCOPED_TRACE(f.what);
+    BrowserRig h;
+    h.WritePacket(test::Emails(3));
+    App& app = h.t.app;
+    app.set.safety = f.safety;
+    app.set.use_pull_down = false;
+    app.set.drop_bad_node = f.nonex > 0;
+    h.ops.count_nonex = [&f](App& a) {
+      return a.set.drop_bad_node ? f.nonex : 0;
+    };
+    if (f.deleted) {
+      h.after_load = [](App& a) { SetTag(a, 2, kFlagDeleted, TagMode::kSet); };
+    }
+    h.on_rewrite = [&](App& a) {
+      if (f.rewritten == Rewritten::kFewerItems) {
+        h.WritePacket(test::Emails(2));
+      } else if (f.rewritten == Rewritten::kGone) {
+        h.t.dir.Write("P1.NET", std::string());
+        ::remove(h.t.dir.File("P1.NET").c_str());
+      }
+      (void)a;
+    };
+    h.close_on_rewrite = true;
+    h.queued = f.keys;
+    h.Run();
+    EXPECT_EQ(h.t.keys.Pending(), 0u);
+    EXPECT_EQ(static_cast<int>(h.rewrites.size()), f.rewrites);
+    for (bool open : h.rewrite_open) EXPECT_TRUE(open);
+    EXPECT_EQ(h.load_calls, f.loads);
+    EXPECT_EQ(h.nonex_edits, f.edits);
+    EXPECT_EQ(app.set.drop_bad_node, f.nonex > 0 && f.drop_bad_node_after);
+    if (f.rewritten == Rewritten::kFewerItems) {
+      // Browsing went on with the packet as rewritten.
+      EXPECT_EQ(app.pkt.item_count, 2);
+      EXPECT_EQ(app.counts.deleted, 0);
+    }
+    if (f.loads == 2) {
+      // Whatever was not written is dropped before the next packet.
+      EXPECT_EQ(app.counts.deleted, 0);
+      EXPECT_EQ(app.pkt.packet_fn, 0);
+    }
+  }
+}
+
+TEST(BrowserLoadTest, LoadingAnotherPacketDeletesTheItemIndex) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(2));
+  h.Ext(bk::kAltK);
+  h.Type("y");
+  h.Run();
+  EXPECT_FALSE(h.t.dir.Exists("P1.VX2"));
+  EXPECT_EQ(h.load_calls, 2);
+}
+
+TEST(BrowserLoadTest, ExitShowsHowManyItemsWillBeDeleted) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.after_load = [](App& a) {
+    SetTag(a, 1, kFlagDeleted, TagMode::kSet);
+    SetTag(a, 3, kFlagDeleted, TagMode::kSet);
+  };
+  h.Ext(bk::kAltX);
+  h.Type("n");
+  h.ExitKeysDeleted();
+  h.Run();
+  ASSERT_GE(h.shown.size(), 2u);
+  // The browser redrawn after the "no": the question still in place.
+  EXPECT_TRUE(h.shown.back().line1.starts_with(
+      "Are you sure you want to exit VEXA-II? [Y/n]  No."));
+  EXPECT_TRUE(
+      h.shown.back().line2.starts_with("2 items will be PERMANENTLY deleted!"));
+}
+
+TEST(BrowserLoadTest, NonexistentNodeQuestionsAreWorded) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.t.app.set.drop_bad_node = true;
+  h.ops.count_nonex = [](App& a) { return a.set.drop_bad_node ? 1 : 0; };
+  h.Ext(bk::kAltC);
+  h.Type("yn");  // rewrite; not proceeding with one nonexistent node...
+  h.Type("y");   // ...and the option turned off
+  h.ExitKeys();
+  h.Run();
+  EXPECT_FALSE(h.t.app.set.drop_bad_node);
+  ASSERT_FALSE(h.shown.empty());
+  EXPECT_TRUE(h.shown.back().line1.starts_with(
+      "Do you want to turn the DROP_BAD_NODE option OFF? [y/N]  Yes."));
+}
+
+}  // namespace
+}  // namespace vx2
