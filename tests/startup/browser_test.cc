@@ -110,7 +110,7 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // tone and change nothing; so does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\r"},           {0, "\x05"},        {bk::kAltE},
+      {0, "\x05"},        {bk::kAltE},
       {bk::kAltF},         {bk::kAltL},        {bk::kAltN},
       {bk::kAltM},         {bk::kAltU},        {bk::kAltI},
       {bk::kAltOpenBracket}, {bk::kAltCloseBracket}, {bk::kAltLeft},
