@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/bytes.h"
+
 namespace vx2 {
 
 constexpr int kIndexRecordSize = 19;
@@ -37,6 +39,31 @@ struct IndexRecord {
   void Encode(uint8_t* bytes) const;
   std::array<uint8_t, kIndexRecordSize> Bytes() const;
 };
+
+// Inline: the pre-scan writes a million records a second.
+inline IndexRecord IndexRecord::Decode(const uint8_t* b) {
+  IndexRecord r;
+  r.position = GetI32(b + 0);
+  r.text_length = GetI32(b + 4);
+  r.main_type = GetU16(b + 8);
+  r.minor_type = GetU16(b + 10);
+  r.from_node = GetU16(b + 12);
+  r.destination = GetU16(b + 14);
+  r.age = GetU16(b + 16);
+  r.flags = b[18];
+  return r;
+}
+
+inline void IndexRecord::Encode(uint8_t* b) const {
+  PutU32(b + 0, static_cast<uint32_t>(position));
+  PutU32(b + 4, static_cast<uint32_t>(text_length));
+  PutU16(b + 8, main_type);
+  PutU16(b + 10, minor_type);
+  PutU16(b + 12, from_node);
+  PutU16(b + 14, destination);
+  PutU16(b + 16, age);
+  b[18] = flags;
+}
 
 }  // namespace vx2
 

@@ -1,5 +1,6 @@
 #include "items/item_access.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "items/file_access.h"
@@ -43,6 +44,47 @@ std::string StoredSubtype(const uint8_t* bytes) {
   while (n < kSubtypeBytes && bytes[n] != 0) ++n;
   while (n > 0 && bytes[n - 1] == ' ') --n;
   return std::string(reinterpret_cast<const char*>(bytes), n);
+}
+
+// Reads an item's header, list and the subtype bytes after the list into
+// `head`; the subtype bytes may run past the end of the file.
+int ReadHead(OpenFile& packet, int64_t position, std::vector<uint8_t>& head) {
+  head.resize(kHeaderSize);
+  if (const int e = ReadAt(packet, position, head.data(), kHeaderSize, false);
+      e != err::kNone) {
+    return e;
+  }
+  const int count = std::max<int>(0, GetI16(head.data() + 12));
+  const size_t list = 2 * static_cast<size_t>(count);
+  head.resize(kHeaderSize + list + kSubtypeBytes);
+  if (list > 0) {
+    if (const int e = ReadAt(packet, position + kHeaderSize,
+                             head.data() + kHeaderSize, list, false);
+        e != err::kNone) {
+      return e;
+    }
+  }
+  return ReadAt(packet, position + kHeaderSize + static_cast<int64_t>(list),
+                head.data() + kHeaderSize + list, kSubtypeBytes, true);
+}
+
+// The kept head of item n, read with its block when it is first wanted;
+// nullptr when it is not kept.
+const uint8_t* CachedHead(App& app, int32_t n) {
+  OpenPacket& pkt = app.pkt;
+  ItemHeads& heads = pkt.heads;
+  // Kept heads belong to the packet file and the index they were read
+  // with; closing the packet empties the index.
+  if (heads.packet_fn != pkt.packet_fn || pkt.index.empty()) {
+    heads.Clear();
+    heads.packet_fn = pkt.packet_fn;
+  }
+  if (const uint8_t* head = heads.Find(n)) return head;
+  if (heads.Loaded(n)) return nullptr;
+  // A block that cannot be read leaves the item to the file reads, which
+  // report what went wrong.
+  if (heads.Load(app, n) != err::kNone) return nullptr;
+  return heads.Find(n);
 }
 
 }  // namespace
@@ -119,27 +161,25 @@ bool GetItem(App& app, int32_t n) {
     return ReadFailed(app, e);
   }
   item.index = IndexRecord::Decode(item.index_bytes.data());
+  // A record past the end of the index reads as zeros: no item there.
+  if (item.index.position < 1) return ReadFailed(app, err::kBadRecordNumber);
 
-  // The header and the destination list.
-  int64_t p = item.index.position;
-  if (const int e =
-          ReadAt(*packet, p, item.header_bytes.data(), kHeaderSize, false);
-      e != err::kNone) {
-    return ReadFailed(app, e);
-  }
-  p += kHeaderSize;
-  item.header = ItemHeader::Decode(item.header_bytes.data());
-  item.subtype.clear();
-  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
-  std::vector<uint8_t>& list = item.list_bytes;
-  if (count > 0) {
-    list.resize(2 * static_cast<size_t>(count));
-    if (const int e = ReadAt(*packet, p, list.data(), list.size(), false);
+  // The header, the destination list and the subtype bytes after it: kept
+  // in memory once read, else read from the file.
+  const uint8_t* head = CachedHead(app, n);
+  if (head == nullptr) {
+    if (const int e = ReadHead(*packet, item.index.position, item.list_bytes);
         e != err::kNone) {
       return ReadFailed(app, e);
     }
-    p += 2 * count;
+    head = item.list_bytes.data();
   }
+  std::memcpy(item.header_bytes.data(), head, kHeaderSize);
+  item.header = ItemHeader::Decode(head);
+  item.subtype.clear();
+  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
+  const uint8_t* list = head + kHeaderSize;
+  const uint8_t* after_list = list + 2 * count;
   WidenHeader(item);
   if (item.to_node == 0) item.to_node = pkt.host_node;
 
@@ -151,12 +191,7 @@ bool GetItem(App& app, int32_t n) {
     if (type < 26 && item.minor_type != 0) {
       item.subtype = std::to_string(item.minor_type);
     } else {
-      uint8_t name[kSubtypeBytes];
-      if (const int e = ReadAt(*packet, p, name, kSubtypeBytes, true);
-          e != err::kNone) {
-        return ReadFailed(app, e);
-      }
-      item.subtype = StoredSubtype(name);
+      item.subtype = StoredSubtype(after_list);
     }
   }
 
@@ -165,15 +200,14 @@ bool GetItem(App& app, int32_t n) {
   if (type != kBlankedType) {
     if (count <= 1) {
       if (count == 1) {
-        const uint16_t only = GetU16(list.data());
+        const uint16_t only = GetU16(list);
         // A one-entry list naming node 0 still leaves a destination.
         if (only != 0) item.to_node = only;
       }
       item.dests[0] = static_cast<uint16_t>(item.to_node);
     } else {
       item.dests.resize(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i)
-        item.dests[i] = GetU16(list.data() + 2 * i);
+      for (int i = 0; i < count; ++i) item.dests[i] = GetU16(list + 2 * i);
     }
   }
   return true;

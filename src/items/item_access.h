@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "items/index_record.h"
+#include "items/item_heads.h"
 #include "packet/item_header.h"
 
 namespace vx2 {
@@ -29,6 +30,8 @@ struct OpenPacket {
   // kept in memory so that reading an item costs no index file access.
   // Every record is written through WriteIndex, which keeps both.
   std::vector<uint8_t> index;
+  // The items' headers and lists, kept as they are read.
+  ItemHeads heads;
 };
 
 // The decoded copy of the item last read by GetItem.
@@ -49,8 +52,8 @@ struct CurrentItem {
   // header panel shows them while qor_netup is set.
   uint16_t qor_kind = 0;
   uint8_t qor_number = 0;
-  // The destination list's bytes as read; kept to spare an allocation per
-  // item.
+  // The header, destination list and subtype bytes as read from the file;
+  // kept to spare an allocation per item.
   std::vector<uint8_t> list_bytes;
 };
 

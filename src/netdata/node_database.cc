@@ -292,4 +292,32 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out, bool* reloaded) {
   return true;  // no record carries the node: all zeros
 }
 
+bool LoadNodeData(App& app) {
+  const std::string prefix = NetworkPrefix(app.pkt.net_name);
+  if (app.start.lomem) {
+    Message(app, 1,
+            std::string("/LOMEM") + " used - not loading " + kNodeFileName);
+    Delay(app, 5, true);  // the notice stands for up to 5 seconds
+    return true;
+  }
+  const std::string& alt = app.start.alt_path;
+  if (!alt.empty()) {
+    // Without a node list there the program goes on without node data.
+    if (app.sys.fs.Resolve(alt + kNodeFileName).empty()) {
+      app.nodes.Reset();
+    } else {
+      ReadNet(app, alt);
+    }
+    return true;
+  }
+  const auto& nets = app.lists.nets;
+  const int net = app.lists.cur_net;
+  const std::string dir = net >= 0 && static_cast<size_t>(net) < nets.size()
+                              ? nets[static_cast<size_t>(net)].dir
+                              : std::string();
+  if (ReadNet(app, dir) && app.nodes.Loaded()) return true;
+  ShowError(app, "Unable to read " + prefix + "network data!");
+  return false;
+}
+
 }  // namespace vx2

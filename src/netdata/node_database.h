@@ -69,6 +69,13 @@ int FindNode(const App& app, uint32_t node);
 bool ReadNodeRecord(App& app, int index, NodeRecord* out,
                     bool* reloaded = nullptr);
 
+// Loads the node database for the packet just chosen: nothing but a message
+// with /LOMEM, the alternate path's BBSDATA.NET when it has one, else the
+// one of the packet's network. False (after the error message and a pause)
+// when there is no alternate path and the load failed or found no nodes:
+// the caller then closes the packet and goes back to packet selection.
+bool LoadNodeData(App& app);
+
 }  // namespace vx2
 
 #endif  // VX2_NETDATA_NODE_DATABASE_H_

@@ -1,5 +1,7 @@
 #include "packet/index_writer.h"
 
+#include <exception>
+
 #include "platform/error_numbers.h"
 
 namespace vx2 {
@@ -9,12 +11,15 @@ IndexWriter::IndexWriter(PlatformFile& file, std::vector<uint8_t>& records)
   records_.clear();
 }
 
-int IndexWriter::Append(const IndexRecord& record) {
-  const size_t at = records_.size();
-  records_.resize(at + kIndexRecordSize);
-  record.Encode(records_.data() + at);
-  if (records_.size() - flushed_ >= kBlockBytes) return Flush();
-  return err::kNone;
+void IndexWriter::Expect(int64_t packet_length) {
+  // Items of 64 bytes on average; a packet of smaller ones grows the room
+  // as it goes. Only the room used is ever touched.
+  const int64_t records = packet_length / 64 + 16;
+  try {
+    records_.reserve(static_cast<size_t>(records) * kIndexRecordSize);
+  } catch (const std::exception&) {
+    // Only a guess: the records find room as they come.
+  }
 }
 
 int IndexWriter::Rewrite(int32_t n, const IndexRecord& record) {

@@ -21,7 +21,14 @@ class IndexWriter {
   IndexWriter(PlatformFile& file, std::vector<uint8_t>& records);
 
   // Adds the next record; returns an error number.
-  int Append(const IndexRecord& record);
+  int Append(const IndexRecord& record) {
+    const size_t at = records_.size();
+    records_.resize(at + kIndexRecordSize);
+    record.Encode(records_.data() + at);
+    return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
+  }
+  // Room for the records of a packet of this many bytes, as a guess.
+  void Expect(int64_t packet_length);
   // Replaces record n (1-based) that was appended before.
   int Rewrite(int32_t n, const IndexRecord& record);
   // Record n as appended or rewritten.

@@ -34,19 +34,6 @@ int PacketWindow::Fill(int64_t offset, size_t n) {
   return err::kNone;
 }
 
-int PacketWindow::Span(int64_t position, size_t n, const uint8_t** data,
-                       size_t* avail) {
-  const int64_t offset = position - 1;
-  if (offset < start_ || offset + static_cast<int64_t>(n) >
-                             start_ + static_cast<int64_t>(valid_)) {
-    if (const int e = Fill(offset, n); e != err::kNone) return e;
-  }
-  const size_t at = static_cast<size_t>(offset - start_);
-  *data = buf_.data() + at;
-  *avail = valid_ - at;
-  return err::kNone;
-}
-
 int PacketWindow::Write(int64_t position, const uint8_t* bytes, size_t n) {
   const int64_t offset = position - 1;
   if (const int e = file_.WriteAt(offset, bytes, n); e != err::kNone) {

@@ -26,7 +26,17 @@ class PacketWindow {
   // end of the file read as zero. *data points at the position, *avail is
   // how many bytes from there the window holds (at least n). Returns an
   // error number.
-  int Span(int64_t position, size_t n, const uint8_t** data, size_t* avail);
+  int Span(int64_t position, size_t n, const uint8_t** data, size_t* avail) {
+    const int64_t offset = position - 1;
+    if (offset < start_ || offset + static_cast<int64_t>(n) >
+                               start_ + static_cast<int64_t>(valid_)) {
+      if (const int e = Fill(offset, n); e != 0) return e;
+    }
+    const size_t at = static_cast<size_t>(offset - start_);
+    *data = buf_.data() + at;
+    *avail = valid_ - at;
+    return 0;
+  }
   // The same, when only the n bytes are wanted.
   int Fetch(int64_t position, size_t n, const uint8_t** data) {
     size_t avail = 0;

@@ -1,6 +1,7 @@
 #include "packet/recovery.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "items/item_access.h"
@@ -22,17 +23,47 @@ constexpr int64_t kPositionsPerTick = 1 << 16;
 std::string Plural(int64_t n) { return n == 1 ? "" : "s"; }
 
 // Whether the 24 bytes at a position could start an item at all: the main
-// type of a valid header is 1..64 or a blanked item's 65535. Rejects almost
-// every position of a damaged stretch with one load.
+// type of a valid header is 1..64 or a blanked item's 65535.
 inline bool MayStartItem(const uint8_t* header) {
   const uint16_t type = GetU16(header + 8);
   return type == kBlankedType || static_cast<uint16_t>(type - 1) < 64;
 }
 
+// The same test for the 16 positions from `header` at once, one byte lane
+// each; a lane is all ones where the position passes. A damaged stretch is
+// thereby skipped at a fraction of a nanosecond per position.
+using Lanes = uint8_t __attribute__((vector_size(16)));
+inline Lanes MayStartItems(const uint8_t* header) {
+  Lanes lo, hi;  // the main type's two bytes for each position
+  std::memcpy(&lo, header + 8, sizeof lo);
+  std::memcpy(&hi, header + 9, sizeof hi);
+  const Lanes one = lo - 1;
+  return reinterpret_cast<Lanes>((hi == 0) & (one < 64)) |
+         reinterpret_cast<Lanes>((lo == 0xFF) & (hi == 0xFF));
+}
+
+inline uint32_t LaneBits(Lanes lanes) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= (lanes[i] & 1u) << i;
+  return bits;
+}
+
+inline bool AnyLane(Lanes lanes) {
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, &lanes, 8);
+  std::memcpy(&b, reinterpret_cast<const uint8_t*>(&lanes) + 8, 8);
+  return (a | b) != 0;
+}
+
 // The first position from `from` to `limit` whose header is valid, or
 // limit + 1 (at least `from`) when there is none. An error number.
-int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
+int FindValidHeader(ScanState& s, int64_t from, int64_t limit,
+                    int64_t* found) {
   const int64_t length = s.packet.Length();
+  const auto valid_at = [&](const uint8_t* header, int64_t p) {
+    ItemHeader h = ItemHeader::Decode(header);
+    return CheckHeader(h, p, length).valid;
+  };
   int64_t p = from;
   while (p <= limit) {
     const uint8_t* data = nullptr;
@@ -43,14 +74,24 @@ int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
     }
     const int64_t base = p;
     // Positions whose whole header is in the window, one tick's worth.
-    const int64_t last =
-        std::min({limit, base + static_cast<int64_t>(avail) - kHeaderSize,
-                  base + kPositionsPerTick - 1});
+    const int64_t last = std::min(
+        {limit, base + static_cast<int64_t>(avail) - kHeaderSize,
+         base + kPositionsPerTick - 1});
+    for (; p + 15 <= last; p += 16) {
+      const uint8_t* header = data + (p - base);
+      const Lanes may = MayStartItems(header);
+      if (!AnyLane(may)) continue;
+      for (uint32_t m = LaneBits(may); m != 0; m &= m - 1) {
+        const int lane = std::countr_zero(m);
+        if (valid_at(header + lane, p + lane)) {
+          *found = p + lane;
+          return err::kNone;
+        }
+      }
+    }
     for (; p <= last; ++p) {
       const uint8_t* header = data + (p - base);
-      if (!MayStartItem(header)) continue;
-      ItemHeader h = ItemHeader::Decode(header);
-      if (CheckHeader(h, p, length).valid) {
+      if (MayStartItem(header) && valid_at(header, p)) {
         *found = p;
         return err::kNone;
       }

@@ -30,12 +30,15 @@ constexpr int kProgressRow = 9;  // + 9 on 43 lines, + 12 on 50 (MidRow)
 constexpr int kCountCol = 18;
 constexpr int kCountWidth = 21;
 constexpr int kBarCol = 41;
-// Redrawing more often than this shows nothing and costs the copy time.
+// Redrawing more often than this shows nothing and costs the copy time;
+// the clock is looked at once every few items only.
 constexpr int64_t kProgressIntervalMs = 5;
+constexpr int32_t kTickItems = 32;
 
-// The temporary file writes through a window this large, and text is
-// copied in pieces of up to this size: few system calls per megabyte.
-constexpr int kTempWindow = 1 << 16;
+// The packet is read and the temporary file written through windows this
+// large, and text is copied in pieces of up to kCopyPiece: few system calls
+// per megabyte.
+constexpr int kCopyWindow = 1 << 20;
 constexpr size_t kCopyPiece = 1 << 16;
 // Longest destination list of a valid item.
 constexpr int kMaxDestinations = 4096;
@@ -75,16 +78,32 @@ int AgeInDays(int32_t hours) {
   return std::min<int32_t>(days, kMaxAgeDays);
 }
 
+// An item's age in days, worked out only when a destination needs it:
+// reading the time costs more than copying a short item.
+class ItemAge {
+ public:
+  ItemAge(App& app, uint32_t stamp) : app_(app), stamp_(stamp) {}
+  int Days() {
+    if (days_ < 0) days_ = AgeInDays(FindAge(app_, stamp_));
+    return days_;
+  }
+
+ private:
+  App& app_;
+  uint32_t stamp_;
+  int days_ = -1;
+};
+
 // Whether a destination stays when nonexistent nodes are dropped: a node
 // of the node database stays; one that is missing there goes when the
 // nonexistent-node list marks it for every item, or when the item is
 // older than its keep-days value; a node the list does not name stays.
-bool KeepNode(const App& app, uint16_t node, int age_days) {
+bool KeepNode(const App& app, uint16_t node, ItemAge& age) {
   if (FindNode(app, node) > 0) return true;
   for (const NonExEntry& e : app.nonex) {
     if (e.node != node) continue;
     if (e.mark == kDropMark) return false;
-    return static_cast<int>(e.cutoff) >= age_days;
+    return static_cast<int>(e.cutoff) >= age.Days();
   }
   return true;
 }
@@ -137,13 +156,16 @@ class Copier {
   Outcome Run() {
     const int32_t count = app_.pkt.item_count;
     for (int32_t m = 1; m <= count; ++m) {
-      GetKey(app_, kKeyPoll);  // keeps the clock and the break key alive
-      ShowProgress(m, count, false);
+      if (m % kTickItems == 1) {
+        GetKey(app_, kKeyPoll);  // keeps the clock and the break key alive
+        ShowProgress(m, count, false);
+      }
       const Outcome o = CopyItem(m);
       if (o != Outcome::kDone) return o;
     }
     if (count > 0) ShowProgress(count, count, true);
-    return Classify(temp_.Sync());
+    // On the disk before it may replace the packet.
+    return Fail(temp_.Sync());
   }
 
   int last_error() const { return last_error_; }
@@ -191,7 +213,7 @@ class Copier {
         h.text_length < 0) {
       return Outcome::kDamaged;
     }
-    const int age = AgeInDays(FindAge(app_, h.stamp));
+    ItemAge age(app_, h.stamp);
 
     // The stored destinations: the list, or the header's to node.
     int64_t text_at = int64_t{r.position} + kHeaderSize;
@@ -367,7 +389,7 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   const size_t entry = FindEntry(app, dir, file);
   const std::string index_name = IndexName(app);
   const std::string temp_name = dir + TFName(app.start.instance);
-  const int16_t temp_fn = FCreate(app, "B", temp_name, kTempWindow);
+  const int16_t temp_fn = FCreate(app, "B", temp_name, kCopyWindow);
   if (temp_fn == 0) {
     ShowError(app, UnableText(app, file));
     return;
@@ -379,8 +401,13 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   Outcome outcome;
   int error = 0;
   int64_t length = 0;
+  // The packet is read a second time under its own number with a large
+  // window (it is not locked twice); the loaded number reads through a
+  // small one. Without it the copy reads through the loaded number.
+  const int16_t reader = FOpen(app, "B", dir + file, kCopyWindow, true);
   try {
-    Copier copier(app, *packet, *temp.File());
+    OpenFile* source = reader != 0 ? FFile(app, reader) : packet;
+    Copier copier(app, *source, *temp.File());
     outcome = copier.Run();
     error = copier.last_error();
     if (outcome == Outcome::kDone) {
@@ -390,6 +417,7 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   } catch (const std::bad_alloc&) {
     outcome = Outcome::kMemory;
   }
+  FClose(app, reader);
 
   if (outcome == Outcome::kDone) {
     Replace(app, temp, length, dir, file, entry);

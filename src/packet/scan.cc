@@ -38,7 +38,7 @@ void CloseBoth(App& app) {
   app.pkt.item_count = 0;
   app.pkt.current = 0;
   app.pkt.index.clear();
-  app.pkt.index.shrink_to_fit();
+  app.pkt.heads.Clear();
 }
 
 // The age cache: FindAge's whole hours (halves to even, never negative)
@@ -102,30 +102,35 @@ bool TakeItem(ScanState& s, ItemHeader& h, bool folded) {
   return true;
 }
 
+// The current item record describes the header last tested.
+void DescribeTested(App& app, const uint8_t* bytes) {
+  std::memcpy(app.item.header_bytes.data(), bytes, kHeaderSize);
+  app.item.header = ItemHeader::Decode(bytes);
+  WidenHeader(app.item);
+}
+
 // The main loop over the items; false when loading is abandoned.
 bool ScanItems(ScanState& s) {
   App& app = s.app;
   int ticks = 0;
+  const uint8_t* bytes = nullptr;
   while (s.packet.Length() > s.position) {
     if (++ticks == kItemsPerTick) {
       ticks = 0;
       s.Tick();
     }
     s.start = s.position;
-    const uint8_t* bytes = nullptr;
     if (const int e = s.packet.Fetch(s.start, kHeaderSize, &bytes);
         e != err::kNone) {
       return s.Report(e);
     }
-    std::memcpy(app.item.header_bytes.data(), bytes, kHeaderSize);
     ItemHeader h = ItemHeader::Decode(bytes);
-    app.item.header = h;
     const HeaderCheck check = CheckHeader(h, s.start, s.packet.Length());
-    WidenHeader(app.item);
     if (check.valid) {
       if (!TakeItem(s, h, check.folded)) return false;
       continue;
     }
+    DescribeTested(app, bytes);
     switch (Recover(s)) {
       case RecoveryOutcome::kAbandon:
         return false;
@@ -134,6 +139,14 @@ bool ScanItems(ScanState& s) {
       case RecoveryOutcome::kContinue:
         break;
     }
+  }
+  // The record is filled once at the end rather than for every item.
+  if (app.pkt.item_count > 0) {
+    if (const int e = s.packet.Fetch(s.previous, kHeaderSize, &bytes);
+        e != err::kNone) {
+      return s.Report(e);
+    }
+    DescribeTested(app, bytes);
   }
   s.ShowProgress(true);
   return true;
@@ -182,6 +195,7 @@ bool Scan(App& app, const std::string& dir, const std::string& file) {
 
   PacketWindow window(packet_file->Raw(), length);
   IndexWriter index(FFile(app, pkt.index_fn)->Raw(), pkt.index);
+  index.Expect(length);
   ScanState state(app, file, window, index);
   state.ShowProgress(true);
 

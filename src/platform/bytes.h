@@ -2,7 +2,9 @@
 #ifndef VX2_PLATFORM_BYTES_H_
 #define VX2_PLATFORM_BYTES_H_
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vx2 {
 
@@ -20,12 +22,22 @@ inline uint32_t GetU32(const uint8_t* p) {
 inline int32_t GetI32(const uint8_t* p) {
   return static_cast<int32_t>(GetU32(p));
 }
+// On a little-endian machine a field is one plain store (the compiler
+// otherwise assembles records through the stack, a stall per record).
 inline void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
 }
 inline void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
 }
 
 }  // namespace vx2

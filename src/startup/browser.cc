@@ -8,9 +8,9 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "startup/app.h"
-#include "startup/browser_layout.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "startup/init.h"
+#include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
@@ -18,11 +18,11 @@
 namespace vx2 {
 namespace {
 
-namespace bs = browser_screen;
+namespace ms = main_screen;
 
 // Step 1: the marks of the packet left are written (when the operator
 // asked for it) or dropped.
-void SettleMarks(BrowserSession& b) {
+void SettleMarks(BrowserState& b) {
   FlagCounters& c = b.app.counts;
   if (b.rewrite_requested) RewriteLoaded(b);
   b.rewrite_requested = false;
@@ -31,7 +31,7 @@ void SettleMarks(BrowserSession& b) {
 }
 
 // Step 2: a packet loaded; false when the packet list has become empty.
-bool LoadOne(BrowserSession& b) {
+bool LoadOne(BrowserState& b) {
   App& app = b.app;
   if (!b.ops.load_packet) return false;
   for (;;) {
@@ -56,33 +56,10 @@ void UpdatePacketSize(App& app) {
 }
 
 // Step 4: the node data of the packet's network; false when the packet
-// cannot be browsed without it.
-bool LoadNodeData(BrowserSession& b) {
-  App& app = b.app;
-  if (app.start.lomem) {
-    Message(app, 1, "/LOMEM used - not loading BBSDATA.NET");
-    Delay(app, 5, true);
-    return true;
-  }
-  if (!b.ops.read_net) return true;
-  const std::string& alt = app.start.alt_path;
-  if (!alt.empty()) {
-    // Packets of an alternate path may come without node data.
-    if (!app.sys.fs.Resolve(alt + "BBSDATA.NET").empty()) {
-      b.ops.read_net(app, alt);
-    }
-    return true;
-  }
-  const auto& nets = app.lists.nets;
-  const int net = app.lists.cur_net;
-  const std::string dir = net >= 0 && net < static_cast<int>(nets.size())
-                              ? nets[net].dir
-                              : app.pkt.dir;
-  if (b.ops.read_net(app, dir) && app.nodes.Loaded()) return true;
-  ClosePacket(app);
-  const std::string& name = app.pkt.net_name;
-  ErrorPause(app, "Unable to read " + (name.empty() ? "" : name + " ") +
-                      "network data!");
+// cannot be browsed without it (the reason has been shown).
+bool NodeData(BrowserState& b) {
+  if (!b.ops.load_node_data || b.ops.load_node_data(b.app)) return true;
+  ClosePacket(b.app);
   return false;
 }
 
@@ -94,7 +71,7 @@ void RecountBlanked(App& app) {
   const int32_t count = app.pkt.item_count;
   int32_t blanked = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    ShowPct(app, MidRow(app.scr, bs::kProgressRow), bs::kProgressCol,
+    ShowPct(app, MidRow(app.scr, ms::kProgressRow), ms::kProgressCol,
             static_cast<double>(i) / count);
     Refresh(app, false);
     if (!GetItem(app, i)) continue;
@@ -112,7 +89,7 @@ void RecountBlanked(App& app) {
 }
 
 // Step 6: bytes before the first item belong to no item.
-void NoticeFirstBytes(BrowserSession& b) {
+void NoticeFirstBytes(BrowserState& b) {
   App& app = b.app;
   IndexRecord first;
   if (ReadIndex(app, 1, &first) != 0 || first.position <= 1) return;
@@ -127,11 +104,11 @@ void NoticeFirstBytes(BrowserSession& b) {
 }
 
 // Steps 3 to 7 and the items; where the browser goes on.
-Flow Opened(BrowserSession& b) {
+Flow Opened(BrowserState& b) {
   App& app = b.app;
   app.pkt.current = 1;
   UpdatePacketSize(app);
-  if (!LoadNodeData(b)) return Flow::kChoose;
+  if (!NodeData(b)) return Flow::kChoose;
   RecountBlanked(app);
   NoticeFirstBytes(b);
   Redraw(b);
@@ -146,7 +123,7 @@ void Main(App& app) {
 }
 
 void Browse(App& app, const BrowserOps& ops) {
-  BrowserSession b{app, ops};
+  BrowserState b{app, ops};
   Flow flow = Flow::kChoose;
   for (;;) {
     switch (flow) {

@@ -6,7 +6,7 @@
 #include "items/file_access.h"
 #include "items/file_names.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 
@@ -17,13 +17,13 @@ int32_t DeletedItems(const App& app) {
   return app.counts.deleted + app.counts.recovery_deleted;
 }
 
-int CountNonExNodes(BrowserSession& b) {
+int CountNonExNodes(BrowserState& b) {
   return b.ops.count_nonex ? b.ops.count_nonex(b.app) : 0;
 }
 
 // The nonexistent-node check before a rewrite, for m nodes that the
 // rewrite would drop. True when the rewrite may go on.
-bool NonExCheck(BrowserSession& b, int m, bool exiting) {
+bool NonExCheck(BrowserState& b, int m, bool exiting) {
   if (m <= 0) return true;
   App& app = b.app;
   const bool one = m == 1;
@@ -33,10 +33,10 @@ bool NonExCheck(BrowserSession& b, int m, bool exiting) {
                 " nonexistent node" + (one ? "" : "s") + (exiting ? "!" : "."));
   }
   const std::string verb = exiting ? "Exiting" : "Rewriting";
-  if (AskKeepingLine2(app,
-                      verb + " will delete " + (one ? "it" : "them") +
-                          "!  Proceed anyway?",
-                      true)) {
+  if (AskKeepingLine2(
+          app,
+          verb + " will delete " + (one ? "it" : "them") + "!  Proceed anyway?",
+          true)) {
     if (Ask(app, "Do you want to edit the nonexistent node list?", false) &&
         b.ops.edit_nonex) {
       b.ops.edit_nonex(app);
@@ -57,10 +57,10 @@ bool ProceedDeleting(App& app, int32_t d) {
 
 }  // namespace
 
-Flow RewritePacket(BrowserSession& b) {
+Flow RewritePacket(BrowserState& b) {
   App& app = b.app;
   if (!b.ops.rewrite) {
-    // No rewriting in this program: the packet and its marks stay.
+    // Nothing to rewrite with: the packet and its marks stay.
     LoTone(app);
     return Flow::kKeys;
   }
@@ -84,7 +84,7 @@ Flow RewritePacket(BrowserSession& b) {
   return Flow::kChoose;
 }
 
-Flow LoadNewPacket(BrowserSession& b) {
+Flow LoadNewPacket(BrowserState& b) {
   App& app = b.app;
   if (!Ask(app, "Do you want to load a new packet?", true)) {
     Redraw(b);
@@ -120,7 +120,7 @@ Flow LoadNewPacket(BrowserSession& b) {
   return Flow::kLoad;
 }
 
-Flow ExitBrowser(BrowserSession& b) {
+Flow ExitBrowser(BrowserState& b) {
   App& app = b.app;
   const int32_t d = DeletedItems(app);
   if (d > 0 && app.set.safety) {

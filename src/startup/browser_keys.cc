@@ -1,5 +1,7 @@
 // The inner loop of the browser: one key per pass, dispatched by the key
 // table.
+#include "startup/browser_keys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -9,8 +11,7 @@
 #include "items/keyboard.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
-#include "startup/browser_keys.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "startup/err_log.h"
 #include "startup/view_item.h"
 #include "ui/status_display.h"
@@ -24,19 +25,54 @@ namespace k = browser_keys;
 enum class Action {
   kNone,
   // Stepping.
-  kNext, kPrevious, kForward10, kBack10, kForward100, kBack100, kFirst,
-  kLast, kMiddle, kGoTo,
+  kNext,
+  kPrevious,
+  kForward10,
+  kBack10,
+  kForward100,
+  kBack100,
+  kFirst,
+  kLast,
+  kMiddle,
+  kGoTo,
   // Marks.
-  kTag, kDelete, kRestore, kMassDelete, kMassRestore, kTruncate,
+  kTag,
+  kDelete,
+  kRestore,
+  kMassDelete,
+  kMassRestore,
+  kTruncate,
   // The packet.
-  kRewrite, kLoadNew, kExit,
+  kRewrite,
+  kLoadNew,
+  kExit,
   // Settings.
-  kOptLinesValue, kToggleOptLines, kTogglePause, kToggleSound,
-  kNextScreenSize, kToggleHighRes, kWriteSettings,
+  kOptLinesValue,
+  kToggleOptLines,
+  kTogglePause,
+  kToggleSound,
+  kNextScreenSize,
+  kToggleHighRes,
+  kWriteSettings,
   // Views and searches.
-  kView, kMenus, kMassExtract, kExtract, kNodeDetail, kDestList, kNodeList,
-  kSummary, kSubData, kItemList, kPrevTagged, kNextTagged, kPrevHit,
-  kNextHit, kHelp, kConfig, kTagMenu, kSearch,
+  kView,
+  kMenus,
+  kMassExtract,
+  kExtract,
+  kNodeDetail,
+  kDestList,
+  kNodeList,
+  kSummary,
+  kSubData,
+  kItemList,
+  kPrevTagged,
+  kNextTagged,
+  kPrevHit,
+  kNextHit,
+  kHelp,
+  kConfig,
+  kTagMenu,
+  kSearch,
 };
 
 struct KeyRow {
@@ -126,7 +162,7 @@ Action ActionOf(const App& app, const std::string& key) {
 }
 
 // Moves to another item; the error tone when it would not move.
-void MoveTo(BrowserSession& b, int32_t item) {
+void MoveTo(BrowserState& b, int32_t item) {
   App& app = b.app;
   if (item == app.pkt.current) {
     LoTone(app);
@@ -136,7 +172,7 @@ void MoveTo(BrowserSession& b, int32_t item) {
   Redraw(b);
 }
 
-void Step(BrowserSession& b, Action action) {
+void Step(BrowserState& b, Action action) {
   App& app = b.app;
   const int32_t count = app.pkt.item_count;
   const int32_t cur = app.pkt.current;
@@ -162,8 +198,7 @@ void Step(BrowserSession& b, Action action) {
     case Action::kLast:
       return MoveTo(b, count);
     case Action::kMiddle: {
-      const auto middle =
-          static_cast<int32_t>(std::floor(count / 2.0 + 0.5));
+      const auto middle = static_cast<int32_t>(std::floor(count / 2.0 + 0.5));
       app.pkt.current = std::clamp(middle, 1, std::max(count, 1));
       Redraw(b);
       return;
@@ -173,12 +208,12 @@ void Step(BrowserSession& b, Action action) {
   }
 }
 
-void ToggleTag(BrowserSession& b) {
+void ToggleTag(BrowserState& b) {
   SetTag(b.app, b.app.pkt.current, kFlagTagged, TagMode::kToggle);
   ShowTagMark(b.app);
 }
 
-void DeleteCurrent(BrowserSession& b) {
+void DeleteCurrent(BrowserState& b) {
   if (b.item_deleted) {
     LoTone(b.app);
     return;
@@ -187,7 +222,7 @@ void DeleteCurrent(BrowserSession& b) {
   Redraw(b);
 }
 
-void RestoreCurrent(BrowserSession& b) {
+void RestoreCurrent(BrowserState& b) {
   App& app = b.app;
   IndexRecord r;
   if (!b.item_deleted || ReadIndex(app, app.pkt.current, &r) != 0 ||
@@ -199,7 +234,7 @@ void RestoreCurrent(BrowserSession& b) {
   Redraw(b);
 }
 
-void GoToItem(BrowserSession& b) {
+void GoToItem(BrowserState& b) {
   App& app = b.app;
   if (app.pkt.item_count <= 1 || !b.ops.jump_item) {
     LoTone(app);
@@ -215,7 +250,7 @@ void Toggle(App& app, bool& setting) {
   ShowStat(app);
 }
 
-Flow Dispatch(BrowserSession& b, Action action) {
+Flow Dispatch(BrowserState& b, Action action) {
   App& app = b.app;
   switch (action) {
     case Action::kNext:
@@ -311,7 +346,7 @@ Flow Dispatch(BrowserSession& b, Action action) {
 
 }  // namespace
 
-Flow BrowseItems(BrowserSession& b) {
+Flow BrowseItems(BrowserState& b) {
   App& app = b.app;
   for (;;) {
     IndexRecord r;

@@ -6,7 +6,7 @@
 #include "items/line_editor.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "ui/screens.h"
 
 namespace vx2 {
@@ -20,8 +20,8 @@ int32_t AskEnd(App& app, const std::string& verb, const std::string& end) {
   const int32_t n = app.pkt.item_count;
   const std::string top = std::to_string(n);
   Message(app, 1, verb + " " + end + " [1-" + top + "]: ");
-  const std::string typed = Build(app, 0, 0, static_cast<int>(top.size()),
-                                  "0123456789", "", true);
+  const std::string typed =
+      Build(app, 0, 0, static_cast<int>(top.size()), "0123456789", "", true);
   if (typed.empty()) return 0;
   const int64_t value = std::stoll(typed);
   return value >= 1 && value <= n ? static_cast<int32_t>(value) : 0;
@@ -52,13 +52,12 @@ void Walk(const Range& r, Visit visit) {
 }
 
 bool AllDeleted(const App& app) {
-  return app.counts.deleted + app.counts.recovery_deleted >=
-         app.pkt.item_count;
+  return app.counts.deleted + app.counts.recovery_deleted >= app.pkt.item_count;
 }
 
 }  // namespace
 
-void MassDelete(BrowserSession& b) {
+void MassDelete(BrowserState& b) {
   App& app = b.app;
   if (AllDeleted(app)) {
     ErrorPause(app, kAllDeleted);
@@ -71,8 +70,8 @@ void MassDelete(BrowserSession& b) {
     bool matching = false;
     bool tagged = false;
     if (CountSFlags(app.search) > 0) {
-      matching = Ask(
-          app, "Delete only items matching defined search form?", false);
+      matching =
+          Ask(app, "Delete only items matching defined search form?", false);
     }
     if (app.counts.tagged > 0 && !matching) {
       tagged = Ask(app, "Delete only tagged items?", false);
@@ -90,7 +89,7 @@ void MassDelete(BrowserSession& b) {
   Redraw(b);
 }
 
-void MassRestore(BrowserSession& b) {
+void MassRestore(BrowserState& b) {
   App& app = b.app;
   if (app.counts.deleted == 0) {
     ErrorPause(app, "There are no deleted items to recover!");
@@ -101,23 +100,21 @@ void MassRestore(BrowserSession& b) {
     const Range range = AskRange(app, "Restore");
     if (range.Set()) {
       // Flag 4 stays: a blanked item is filler whatever the operator does.
-      Walk(range, [&](int32_t i) {
-        SetTag(app, i, kFlagDeleted, TagMode::kClear);
-      });
+      Walk(range,
+           [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kClear); });
     }
   }
   Redraw(b);
 }
 
-void TruncateHere(BrowserSession& b) {
+void TruncateHere(BrowserState& b) {
   App& app = b.app;
   if (AllDeleted(app)) {
     ErrorPause(app, kAllDeleted);
   } else if (Ask(app, "Truncate packet here?", true) &&
              Ask(app, "ARE YOU SURE?", true)) {
-    Walk(Range{app.pkt.current, app.pkt.item_count}, [&](int32_t i) {
-      SetTag(app, i, kFlagDeleted, TagMode::kSet);
-    });
+    Walk(Range{app.pkt.current, app.pkt.item_count},
+         [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kSet); });
   }
   Redraw(b);
 }

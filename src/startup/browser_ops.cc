@@ -3,7 +3,9 @@
 #include "items/header_panel.h"
 #include "items/jump_item.h"
 #include "netdata/node_database.h"
+#include "netdata/nonex_list.h"
 #include "packet/load_packet.h"
+#include "packet/rewrite.h"
 #include "packet/scan.h"
 
 namespace vx2 {
@@ -12,11 +14,12 @@ BrowserOps DefaultBrowserOps() {
   BrowserOps ops;
   ops.load_packet = LoadPacket;
   ops.scan = Scan;
-  ops.jump_item = JumpItem;
-  ops.read_net = ReadNet;
+  ops.load_node_data = LoadNodeData;
   ops.show_item = ShowItem;
-  // Rewriting and the nonexistent-node list are linked here as they join
-  // the program.
+  ops.rewrite = Rewrite;
+  ops.count_nonex = CountNonEx;
+  ops.edit_nonex = EditNonEx;
+  ops.jump_item = JumpItem;
   return ops;
 }
 

@@ -21,8 +21,9 @@ struct BrowserOps {
   // The pre-scan again (after a rewrite).
   std::function<bool(App&, const std::string& dir, const std::string& file)>
       scan;
-  // Loads BBSDATA.NET from a directory into the internal node list.
-  std::function<bool(App&, const std::string& dir)> read_net;
+  // The node database of the packet's network; false (after its message)
+  // when the packet cannot be browsed without it.
+  std::function<bool(App&)> load_node_data;
   // Fills the header panel with an item (with node names when asked).
   std::function<void(App&, int32_t item, bool names)> show_item;
   // Writes the packet anew without its deleted items.

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "items/file_access.h"
-#include "items/helpers.h"
+#include "items/header_panel_layout.h"
 #include "items/item_access.h"
 #include "items/line_editor.h"
+#include "packet/packet_messages.h"
 #include "startup/app.h"
-#include "startup/browser_layout.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
+#include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
@@ -16,13 +17,14 @@
 namespace vx2 {
 namespace {
 
-namespace bs = browser_screen;
+namespace hp = header_panel;
+namespace ms = main_screen;
 
 const std::string kSmallBlock(1, static_cast<char>(254));
 
 }  // namespace
 
-void Redraw(BrowserSession& b) {
+void Redraw(BrowserState& b) {
   App& app = b.app;
   if (b.ops.show_item) b.ops.show_item(app, app.pkt.current, true);
   ShowStat(app);
@@ -30,28 +32,24 @@ void Redraw(BrowserSession& b) {
   Message(app, 2, "F1 for help " + kSmallBlock + " ALT+X to exit");
 }
 
-void Repaint(BrowserSession& b) {
+void Repaint(BrowserState& b) {
   App& app = b.app;
   ShowMain(app);
-  ShowGUI(app, bs::kPanelRow, bs::kPanelCol, "itemheader" + app.scr.suffix);
+  ShowGUI(app, ms::kPanelRow, 1, "itemheader" + app.scr.suffix);
   Redraw(b);
 }
 
 void ShowTagMark(App& app) {
   IndexRecord r;
-  const bool tagged = ReadIndex(app, app.pkt.current, &r) == 0 &&
-                      (r.flags & kFlagTagged) != 0;
-  PrintAt(app, MidRow(app.scr, bs::kTagMarkRow), bs::kTagMarkCol, 11, 1,
+  const bool tagged =
+      ReadIndex(app, app.pkt.current, &r) == 0 && (r.flags & kFlagTagged) != 0;
+  PrintAt(app, MidRow(app.scr, hp::kTaggedMark.row), hp::kTaggedMark.col, 11, 1,
           tagged ? kSmallBlock : " ");
 }
 
 void ShowPacketSize(App& app, int64_t size) {
-  std::string digits = Format(std::to_string(size));
-  if (digits.size() < bs::kSizeDigits) {
-    digits.insert(0, bs::kSizeDigits - digits.size(), ' ');
-  }
-  PrintAt(app, MidRow(app.scr, bs::kSizeRow), bs::kSizeCol, 14, 1,
-          digits + " Bytes");
+  PrintAt(app, MidRow(app.scr, hp::kPacketSize.row), hp::kPacketSize.col, 14, 1,
+          SizePicture(size) + " Bytes");
 }
 
 bool AskKeepingLine2(App& app, const std::string& question, bool def) {
@@ -86,7 +84,7 @@ void ClosePacket(App& app) {
   pkt.index.clear();
 }
 
-void RewriteLoaded(BrowserSession& b) {
+void RewriteLoaded(BrowserState& b) {
   if (b.ops.rewrite) b.ops.rewrite(b.app, b.app.pkt.dir, b.app.pkt.file);
 }
 

@@ -7,7 +7,7 @@
 #include "items/line_editor.h"
 #include "output/settings_writer.h"
 #include "startup/app.h"
-#include "startup/browser_session.h"
+#include "startup/browser_state.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 
@@ -15,7 +15,7 @@ namespace vx2 {
 namespace {
 
 // Switches the screen to a row count and paints the browser on it.
-void SwitchRows(BrowserSession& b, int rows) {
+void SwitchRows(BrowserState& b, int rows) {
   SetMode(b.app, rows);
   b.app.scr.main_on_display = false;
   Repaint(b);
@@ -27,7 +27,7 @@ bool OnlyTwentyFive(const App& app) {
 
 }  // namespace
 
-void AskOptLinesValue(BrowserSession& b) {
+void AskOptLinesValue(BrowserState& b) {
   App& app = b.app;
   Message(app, 1, "OptLines Value [0=All]: ");
   const std::string typed = Build(app, 0, 0, 1, "0123456789", "", true);
@@ -35,7 +35,7 @@ void AskOptLinesValue(BrowserSession& b) {
   Redraw(b);
 }
 
-void NextScreenSize(BrowserSession& b) {
+void NextScreenSize(BrowserState& b) {
   App& app = b.app;
   if (OnlyTwentyFive(app)) {
     PopUp(app, app.start.nohi ? "nohiused" : "nohiresvid");
@@ -63,7 +63,7 @@ void NextScreenSize(BrowserSession& b) {
   }
 }
 
-void ToggleHighRes(BrowserSession& b) {
+void ToggleHighRes(BrowserState& b) {
   App& app = b.app;
   if (app.start.nohi) {
     PopUp(app, "nohiused");
@@ -82,7 +82,7 @@ void ToggleHighRes(BrowserSession& b) {
   }
 }
 
-void WriteSettings(BrowserSession& b) {
+void WriteSettings(BrowserState& b) {
   App& app = b.app;
   if (!Ask(app, "Write settings to BRIQ.INI?", true)) return Redraw(b);
   if (app.start.noini && app.set.safety) {

@@ -7,7 +7,7 @@
 #include "items/item_types.h"
 #include "items/text_viewer.h"
 #include "startup/app.h"
-#include "startup/browser_layout.h"
+#include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -15,7 +15,7 @@
 namespace vx2 {
 namespace {
 
-namespace bs = browser_screen;
+namespace ms = main_screen;
 
 constexpr int32_t kLongestBlanked = 32767;
 const char kMayNotDisplay[] = "Item may not display properly!  Try anyway?";
@@ -55,12 +55,12 @@ Choice ChooseView(App& app) {
 void PaintScreen(App& app) {
   app.scr.main_on_display = false;
   ShowMain(app);
-  ShowGUI(app, bs::kPanelRow, bs::kPanelCol, "itemheader" + app.scr.suffix);
+  ShowGUI(app, ms::kPanelRow, 1, "itemheader" + app.scr.suffix);
 }
 
 }  // namespace
 
-Flow ViewCurrentItem(BrowserSession& b) {
+Flow ViewCurrentItem(BrowserState& b) {
   App& app = b.app;
   b.saved_item = app.pkt.current;
   if (!GetItem(app, app.pkt.current)) {

@@ -162,6 +162,54 @@ TEST_F(ItemAccessTest, Subtypes) {
   }
 }
 
+// Items are read from memory once their block was read; long lists and
+// later blocks must give what the file holds all the same.
+TEST_F(ItemAccessTest, ManyItemsAndLongListsReadAsStored) {
+  std::vector<RawItem> items;
+  for (int i = 0; i < 2100; ++i) {
+    RawItem r = Plain(std::string(static_cast<size_t>(i % 7), 'x'));
+    r.to_node = static_cast<uint16_t>(100 + i);
+    if (i % 3 == 0) {
+      r.to_node = 0;
+      r.main_type = 28;
+      const int count = i % 2 ? 70 : 2 + i % 5;  // some too long to keep
+      for (int k = 0; k < count; ++k) {
+        r.dests.push_back(static_cast<uint16_t>(i + k));
+      }
+    }
+    items.push_back(r);
+  }
+  RawItem last = Plain(std::string("SUB\0", 4));
+  last.main_type = 16;
+  items.push_back(last);  // subtype bytes run past the end of the file
+  Load(items);
+  for (int32_t n : {2101, 1, 1500, 1025, 1024, 4, 2100, 1000, 3, 2101}) {
+    ASSERT_TRUE(GetItem(t.app, n)) << n;
+    const RawItem& r = items[static_cast<size_t>(n - 1)];
+    EXPECT_EQ(t.app.item.text_length, static_cast<int32_t>(r.text.size())) << n;
+    if (r.dests.size() >= 2) {
+      EXPECT_EQ(t.app.item.dests, r.dests) << n;
+    } else {
+      EXPECT_EQ(t.app.item.to_node, r.to_node) << n;
+    }
+    EXPECT_EQ(std::string(t.app.item.header_bytes.begin(),
+                          t.app.item.header_bytes.end()),
+              r.Header())
+        << n;
+  }
+  ASSERT_TRUE(GetItem(t.app, 2101));
+  EXPECT_EQ(t.app.item.subtype, "SUB");
+}
+
+// A new pre-scan forgets what was read of the packet before.
+TEST_F(ItemAccessTest, ReadsTheNewPacketAfterAScan) {
+  Load({Plain("one"), Plain("two")});
+  ASSERT_TRUE(GetItem(t.app, 2));
+  Load({Plain("one"), Plain("second")});
+  ASSERT_TRUE(GetItem(t.app, 2));
+  EXPECT_EQ(t.app.item.text_length, 6);
+}
+
 TEST_F(ItemAccessTest, ClosedPacketReadsNothing) {
   Load({Plain()});
   FClose(t.app, t.app.pkt.packet_fn);

@@ -462,6 +462,20 @@ TEST_F(RewriteTest, AReadErrorEndsInTheCommonReportWithThePacketWhole) {
   EXPECT_FALSE(TempLeft());
 }
 
+// Another program cut the packet after it was loaded: the index names
+// items that are no longer there.
+TEST_F(RewriteTest, APacketShorterThanItsIndexIsLeftAsItIs) {
+  Packet p;
+  for (int i = 0; i < 3; ++i) p.Add(Text(std::string(100, 'k')));
+  Load(p);
+  std::filesystem::resize_file(t.dir.File(kFile), p.positions()[2] + 50);
+  const std::string cut = PacketText();
+  Run();
+  EXPECT_EQ(PacketText(), cut);
+  EXPECT_FALSE(TempLeft());
+  EXPECT_EQ(t.Text(21, 6, 40), "Error: Unable to rewrite TestNet P1.NET!");
+}
+
 // Unmounts on the way out, whatever happens.
 class SmallFileSystem {
  public:

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "items/file_access.h"
+#include "netdata/node_database.h"
+#include "netdata/nonex_list.h"
+#include "packet/rewrite.h"
 #include "select/item_flags.h"
 #include "startup/browser_harness.h"
 
@@ -44,8 +47,8 @@ TEST(BrowserLoadTest, FirstBytesNoticeIsShownOnceAfterLoading) {
       if (s.line1.starts_with("Notice:")) {
         ++notices;
         EXPECT_EQ(s.line1.substr(0, std::string(c.notice).size()), c.notice);
-        EXPECT_TRUE(
-            s.line2.starts_with("Use ALT+C to rewrite packet.  Press any key..."));
+        EXPECT_TRUE(s.line2.starts_with(
+            "Use ALT+C to rewrite packet.  Press any key..."));
       }
     }
     EXPECT_EQ(notices, 1);
@@ -83,78 +86,59 @@ TEST(BrowserLoadTest, BlankedItemsAreCountedAgainFromThePacket) {
   EXPECT_TRUE(h.shown.front().line1.starts_with("Re-scanning packet..."));
 }
 
-TEST(BrowserLoadTest, UnreadableNodeDataSendsTheOperatorBackToLoading) {
-  for (bool loads_nodes : {false, true}) {
-    SCOPED_TRACE(loads_nodes);
-    BrowserRig h;
-    h.WritePacket(test::Emails(2));
-    std::vector<std::string> dirs;
-    // A read that works but finds no node fails the same way.
-    h.ops.read_net = [&](App&, const std::string& dir) {
-      dirs.push_back(dir);
-      return loads_nodes;
-    };
-    h.Type("x");  // ends the error's pause
-    h.Run();
-    EXPECT_EQ(dirs, std::vector<std::string>{h.t.dir.path() + "/"});
-    EXPECT_EQ(h.t.Text(21, 6, 50),
-              "Error: Unable to read TestNet network data!       ");
-    EXPECT_EQ(h.t.app.pkt.packet_fn, 0);
-    EXPECT_EQ(h.t.app.pkt.index_fn, 0);
-    EXPECT_EQ(h.load_calls, 2);
-  }
-}
-
-TEST(BrowserLoadTest, NodeDataLoadedTheBrowserGoesOn) {
+TEST(BrowserLoadTest, WithoutNodeDataTheOperatorGoesBackToLoading) {
   BrowserRig h;
   h.WritePacket(test::Emails(2));
-  h.ops.read_net = [](App& app, const std::string&) {
-    app.nodes.entries.resize(2);
-    app.nodes.entries[1].node = 1;
-    return true;
+  int asked = 0;
+  h.ops.load_node_data = [&](App&) {
+    ++asked;
+    return false;
   };
-  h.Ext(bk::kUp);
-  h.ExitKeys();
   h.Run();
-  EXPECT_EQ(h.t.app.pkt.current, 2);
-  EXPECT_EQ(h.load_calls, 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(h.t.app.pkt.packet_fn, 0);
+  EXPECT_EQ(h.t.app.pkt.index_fn, 0);
+  EXPECT_EQ(h.load_calls, 2);
+  EXPECT_TRUE(h.shown.empty());  // no item was shown
 }
 
-TEST(BrowserLoadTest, AlternatePathNodeDataIsOptional) {
-  for (bool present : {false, true}) {
-    SCOPED_TRACE(present);
+// The node list of the packet's network, read from its directory.
+TEST(BrowserLoadTest, NodeListOfTheNetwork) {
+  struct Case {
+    const char* what;
+    bool nodes;  // BBSDATA.NET holds nodes, else it is empty
+    int loads;
+  };
+  const Case cases[] = {
+      {"nodes", true, 1},
+      {"an empty node list", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     BrowserRig h;
     h.WritePacket(test::Emails(2));
-    const std::string alt = h.t.dir.path() + "/";
-    h.t.app.start.alt_path = alt;
-    if (present) h.t.dir.Write("BBSDATA.NET", std::string());
-    std::vector<std::string> dirs;
-    h.ops.read_net = [&](App&, const std::string& dir) {
-      dirs.push_back(dir);
-      return false;  // even a failed read lets the browser go on
-    };
-    h.ExitKeys();
+    h.ops.load_node_data = LoadNodeData;
+    fixture::NodeRecord node;
+    node.node = 2;
+    fixture::WriteFile(h.t.dir.File("BBSDATA.NET"),
+                       c.nodes ? fixture::NodeList({node}) : fixture::Bytes{});
+    if (c.nodes) {
+      h.Ext(bk::kUp);
+      h.ExitKeys();
+    } else {
+      h.Type("x");  // ends the error's pause
+    }
     h.Run();
-    EXPECT_EQ(dirs, present ? std::vector<std::string>{alt}
-                            : std::vector<std::string>{});
-    EXPECT_EQ(h.load_calls, 1);
+    EXPECT_EQ(h.load_calls, c.loads);
     EXPECT_EQ(h.t.keys.Pending(), 0u);
+    if (c.nodes) {
+      EXPECT_EQ(FindNode(h.t.app, 2), 1);
+      EXPECT_EQ(h.t.app.pkt.current, 2);
+    } else {
+      EXPECT_EQ(h.t.Text(21, 6, 43),
+                "Error: Unable to read TestNet network data!");
+    }
   }
-}
-
-TEST(BrowserLoadTest, LomemLoadsNoNodeData) {
-  BrowserRig h;
-  h.WritePacket(test::Emails(2));
-  h.t.app.start.lomem = true;
-  bool read = false;
-  h.ops.read_net = [&](App&, const std::string&) { return read = true; };
-  h.Type("x");  // ends the pause
-  h.ExitKeys();
-  h.Run();
-  EXPECT_FALSE(read);
-  ASSERT_FALSE(h.shown.empty());
-  EXPECT_TRUE(
-      h.shown.front().line1.starts_with("/LOMEM used - not loading BBSDATA.NET"));
 }
 
 TEST(BrowserLoadTest, APacketThatChangedSizeShowsItsNewSize) {
@@ -166,8 +150,8 @@ TEST(BrowserLoadTest, APacketThatChangedSizeShowsItsNewSize) {
   const int32_t size = FSize(h.t.app, h.t.dir.File("P1.NET"));
   EXPECT_EQ(h.t.app.lists.packs[1].size, size);
   // "#,###,###,###" + " Bytes": the number right-aligned in 13 columns.
-  EXPECT_EQ(h.t.Text(7, 52, 19), "           " + std::to_string(size) +
-                                     " Bytes");
+  EXPECT_EQ(h.t.Text(7, 52, 19),
+            "           " + std::to_string(size) + " Bytes");
 }
 
 // What a rewrite stand-in does to the packet file.
@@ -198,39 +182,104 @@ TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
       {"exit, keep the packet", true, true, 0, {x, "y", "n"}, 0, 1},
       {"exit, safety off", false, true, 0, {x}, 1, 1},
       {"exit, safety off, nothing deleted", false, false, 0, {x}, 0, 1},
-      {"exit, nonexistent nodes, edit them", true, false, 2,
-       {x, "y", "y", "y"}, 1, 1, 1},
-      {"exit, nonexistent nodes refused, option off", true, false, 1,
-       {x, "y", "n", "y", x, "y"}, 0, 1, 0, false},
-      {"exit, nonexistent nodes refused, option kept", true, false, 1,
-       {x, "y", "n", "n", x, "y", "y", "n"}, 1, 1, 0, true},
-      {"exit, deleted and nonexistent", true, true, 1, {x, "y", "y", "n"},
-       1, 1},
+      {"exit, nonexistent nodes, edit them",
+       true,
+       false,
+       2,
+       {x, "y", "y", "y"},
+       1,
+       1,
+       1},
+      {"exit, nonexistent nodes refused, option off",
+       true,
+       false,
+       1,
+       {x, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
+      {"exit, nonexistent nodes refused, option kept",
+       true,
+       false,
+       1,
+       {x, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1,
+       0,
+       true},
+      {"exit, deleted and nonexistent",
+       true,
+       true,
+       1,
+       {x, "y", "y", "n"},
+       1,
+       1},
       {"exit, safety off, nonexistent", false, false, 1, {x}, 1, 1},
       // Load a new packet.
       {"load, nothing to write", true, false, 0, {k, "y"}, 0, 2},
       {"ESC loads with the menus off", true, false, 0, {esc, "y"}, 0, 2},
       {"load, rewrite first", true, true, 0, {k, "y", "y", "y"}, 1, 2},
       {"load, drop the marks", true, true, 0, {k, "y", "y", "n"}, 0, 2},
-      {"load, not proceeding", true, true, 0, {k, "y", "n", x, "y", "n"}, 0,
-       1},
+      {"load, not proceeding", true, true, 0, {k, "y", "n", x, "y", "n"}, 0, 1},
       {"load, nonexistent nodes", true, false, 1, {k, "y", "y", "n"}, 1, 2},
-      {"load, nonexistent refused", true, false, 1,
-       {k, "y", "n", "y", x, "y"}, 0, 1, 0, false},
+      {"load, nonexistent refused",
+       true,
+       false,
+       1,
+       {k, "y", "n", "y", x, "y"},
+       0,
+       1,
+       0,
+       false},
       {"load, no", true, false, 0, {k, "n", x, "y"}, 0, 1},
       {"load, safety off, deleted", false, true, 0, {k}, 1, 2},
       // Rewrite the packet.
-      {"rewrite, pre-scanned again", true, true, 0, {c, "y", "y", x, "y"}, 1,
-       1, 0, true, Rewritten::kFewerItems},
+      {"rewrite, pre-scanned again",
+       true,
+       true,
+       0,
+       {c, "y", "y", x, "y"},
+       1,
+       1,
+       0,
+       true,
+       Rewritten::kFewerItems},
       {"rewrite, nothing deleted", true, false, 0, {c, "y", x, "y"}, 1, 1},
-      {"rewrite, every item dropped", true, true, 0, {c, "y", "y"}, 1, 2, 0,
-       true, Rewritten::kGone},
+      {"rewrite, every item dropped",
+       true,
+       true,
+       0,
+       {c, "y", "y"},
+       1,
+       2,
+       0,
+       true,
+       Rewritten::kGone},
       {"rewrite, no", true, true, 0, {c, "n", x, "y", "n"}, 0, 1},
-      {"rewrite, not proceeding", true, true, 0, {c, "y", "n", x, "y", "n"},
-       0, 1},
-      {"rewrite, nonexistent refused", true, false, 1,
-       {c, "y", "n", "n", x, "y", "y", "n"}, 1, 1},
-      {"rewrite, safety off", false, true, 0, {c, x}, 1, 1, 0, true,
+      {"rewrite, not proceeding",
+       true,
+       true,
+       0,
+       {c, "y", "n", x, "y", "n"},
+       0,
+       1},
+      {"rewrite, nonexistent refused",
+       true,
+       false,
+       1,
+       {c, "y", "n", "n", x, "y", "y", "n"},
+       1,
+       1},
+      {"rewrite, safety off",
+       false,
+       true,
+       0,
+       {c, x},
+       1,
+       1,
+       0,
+       true,
        Rewritten::kFewerItems},
   };
   for (const FlowCase& f : cases) {
@@ -245,9 +294,7 @@ TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
       return a.set.drop_bad_node ? f.nonex : 0;
     };
     if (f.deleted) {
-      h.after_load = [](App& a) {
-        SetTag(a, 2, kFlagDeleted, TagMode::kSet);
-      };
+      h.after_load = [](App& a) { SetTag(a, 2, kFlagDeleted, TagMode::kSet); };
     }
     h.on_rewrite = [&](App& a) {
       if (f.rewritten == Rewritten::kFewerItems) {
@@ -305,8 +352,8 @@ TEST(BrowserLoadTest, ExitShowsHowManyItemsWillBeDeleted) {
   // The browser redrawn after the "no": the question still in place.
   EXPECT_TRUE(h.shown.back().line1.starts_with(
       "Are you sure you want to exit VEXA-II? [Y/n]  No."));
-  EXPECT_TRUE(h.shown.back().line2.starts_with(
-      "2 items will be PERMANENTLY deleted!"));
+  EXPECT_TRUE(
+      h.shown.back().line2.starts_with("2 items will be PERMANENTLY deleted!"));
 }
 
 TEST(BrowserLoadTest, NonexistentNodeQuestionsAreWorded) {
@@ -323,6 +370,126 @@ TEST(BrowserLoadTest, NonexistentNodeQuestionsAreWorded) {
   ASSERT_FALSE(h.shown.empty());
   EXPECT_TRUE(h.shown.back().line1.starts_with(
       "Do you want to turn the DROP_BAD_NODE option OFF? [y/N]  Yes."));
+}
+
+// With the program's own rewrite: the packet on disk loses its deleted
+// items and the browser goes on with what is left, or loads another
+// packet when nothing is left.
+TEST(BrowserLoadTest, RewriteThePacketOnDisk) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> deleted;
+    int items_after;  // 0: the packet is gone
+    int loads;
+  };
+  const Case cases[] = {
+      {"one item deleted", {2}, 2, 1},
+      {"every item deleted", {1, 2, 3}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserRig h;
+    h.WritePacket(test::Emails(3));
+    h.ops.rewrite = Rewrite;
+    h.after_load = [&c](App& a) {
+      for (int32_t i : c.deleted) SetTag(a, i, kFlagDeleted, TagMode::kSet);
+    };
+    h.Ext(bk::kAltC);
+    h.Type("yy");  // rewrite; the deleted items go
+    if (c.items_after > 0) h.ExitKeys();
+    h.Run();
+    EXPECT_EQ(h.t.keys.Pending(), 0u);
+    EXPECT_EQ(h.load_calls, c.loads);
+    if (c.items_after > 0) {
+      EXPECT_EQ(h.t.app.pkt.item_count, c.items_after);
+      EXPECT_EQ(h.t.app.counts.deleted, 0);
+      EXPECT_EQ(h.t.dir.Read("P1.NET").size(),
+                test::Emails(c.items_after).bytes().size());
+    } else {
+      EXPECT_FALSE(h.t.dir.Exists("P1.NET"));
+    }
+  }
+}
+
+// SAFETY off: Alt+X with a deleted item and no nonexistent node rewrites
+// the packet and leaves without a question.
+TEST(BrowserLoadTest, SafetyOffExitRewritesWithoutAQuestion) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.t.app.set.safety = false;
+  h.ops.rewrite = Rewrite;
+  h.ops.count_nonex = CountNonEx;
+  h.after_load = [](App& a) { SetTag(a, 3, kFlagDeleted, TagMode::kSet); };
+  h.Ext(bk::kAltX);
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), test::Emails(2).bytes().size());
+  EXPECT_FALSE(h.t.dir.Exists("P1.VX2"));
+  // No question was put.
+  EXPECT_EQ(h.t.Text(21).find("?"), std::string::npos);
+  EXPECT_EQ(h.t.Text(22).find("?"), std::string::npos);
+}
+
+// A packet with an item whose only destination is not in the node list,
+// DROP_BAD_NODE on: the exit asks about it and the rewrite drops the item.
+class NonexistentNodeTest : public ::testing::Test {
+ protected:
+  NonexistentNodeTest() {
+    fixture::Packet p = test::Emails(2);
+    fixture::Item lost;
+    lost.to_node = 9999;
+    lost.text = "Item 3";
+    p.Add(lost);
+    h.WritePacket(p);
+    fixture::NodeRecord one, two;
+    one.node = 1;
+    two.node = 2;
+    fixture::WriteFile(h.t.dir.File("BBSDATA.NET"),
+                       fixture::NodeList({one, two}));
+    h.t.app.set.drop_bad_node = true;
+    h.ops.load_node_data = LoadNodeData;
+    h.ops.rewrite = Rewrite;
+    h.ops.count_nonex = CountNonEx;
+  }
+  BrowserRig h;
+};
+
+TEST_F(NonexistentNodeTest, ExitAsksAboutTheNode) {
+  h.Ext(bk::kAltX);
+  h.Type("y");  // exit; the keys end at the next question
+  EXPECT_THROW(h.Run(), test::KeysExhausted);
+  EXPECT_TRUE(h.t.Text(22, 6).starts_with(
+      "This packet references 1 nonexistent node!"));
+  EXPECT_TRUE(h.t.Text(21, 6).starts_with(
+      "Exiting will delete it!  Proceed anyway? [Y/n]"));
+}
+
+TEST_F(NonexistentNodeTest, RewriteAsksAboutTheNodes) {
+  h.Ext(bk::kAltC);
+  h.Type("y");  // rewrite; the keys end at the next question
+  EXPECT_THROW(h.Run(), test::KeysExhausted);
+  EXPECT_TRUE(h.t.Text(22, 6).starts_with(
+      "This packet references 1 nonexistent node."));
+  EXPECT_TRUE(h.t.Text(21, 6).starts_with(
+      "Rewriting will delete it!  Proceed anyway? [Y/n]"));
+}
+
+TEST_F(NonexistentNodeTest, ExitDropsTheItem) {
+  h.Ext(bk::kAltX);
+  h.Type("yyn");  // exit, proceed, do not edit the list
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), test::Emails(2).bytes().size());
+}
+
+TEST_F(NonexistentNodeTest, RefusedTheNodeStays) {
+  h.Ext(bk::kAltX);
+  h.Type("yny");  // exit, do not proceed, turn DROP_BAD_NODE off
+  h.ExitKeys();   // now nothing would be dropped
+  h.Run();
+  EXPECT_EQ(h.t.keys.Pending(), 0u);
+  EXPECT_FALSE(h.t.app.set.drop_bad_node);
+  EXPECT_EQ(h.t.dir.Read("P1.NET").size(), 3 * (24 + 6));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "items/header_panel.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {
@@ -79,9 +80,8 @@ TEST(BrowserStepTest, KeysMoveThroughThePacket) {
       {1, 1, {0, "5"}, 1, 0},
   };
   for (const StepCase& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.items << " items, from " << c.start << ", key "
-                 << c.key.scan << c.key.text);
+    SCOPED_TRACE(::testing::Message() << c.items << " items, from " << c.start
+                                      << ", key " << c.key.scan << c.key.text);
     BrowserRig h;
     h.WritePacket(test::Emails(c.items));
     if (c.start != 1) h.GoTo(c.start);
@@ -110,14 +110,28 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // tone and change nothing; so does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\x05"},        {bk::kAltE},
-      {bk::kAltF},         {bk::kAltL},        {bk::kAltN},
-      {bk::kAltM},         {bk::kAltU},        {bk::kAltI},
-      {bk::kAltOpenBracket}, {bk::kAltCloseBracket}, {bk::kAltLeft},
-      {bk::kAltRight},     {bk::kCtrlLeft},    {bk::kCtrlRight},
-      {bk::kF1},           {0, "?"},           {bk::kF2},
-      {bk::kF3},           {bk::kF10},         {0, "\x1b"},  // menus on
-      {0, "z"},            {bk::kAltK + 100},
+      {0, "\x05"},
+      {bk::kAltE},
+      {bk::kAltF},
+      {bk::kAltL},
+      {bk::kAltN},
+      {bk::kAltM},
+      {bk::kAltU},
+      {bk::kAltI},
+      {bk::kAltOpenBracket},
+      {bk::kAltCloseBracket},
+      {bk::kAltLeft},
+      {bk::kAltRight},
+      {bk::kCtrlLeft},
+      {bk::kCtrlRight},
+      {bk::kF1},
+      {0, "?"},
+      {bk::kF2},
+      {bk::kF3},
+      {bk::kF10},
+      {0, "\x1b"},  // menus on
+      {0, "z"},
+      {bk::kAltK + 100},
   };
   for (const Key& key : keys) {
     SCOPED_TRACE(::testing::Message() << key.scan << key.text);
@@ -151,6 +165,24 @@ TEST(BrowserStepTest, NoToTheExitQuestionStays) {
             "Use cursor pad keys to step through packet");
   EXPECT_EQ(h.shown.back().line2.substr(0, 27),
             "F1 for help \xFE ALT+X to exit");
+}
+
+// With the program's own header panel: each step shows the item it went
+// to, with its tag and deleted marks.
+TEST(BrowserStepTest, TheHeaderPanelFollowsTheCurrentItem) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(3));
+  h.ops.show_item = ShowItem;
+  h.Type(" ");  // item 1 tagged
+  h.Ext(bk::kUp);
+  h.Ext(bk::kDel);  // item 2 deleted
+  h.Ext(bk::kUp);
+  h.Ext(bk::kDown);
+  h.ExitKeysDeleted();
+  h.Run();
+  EXPECT_EQ(h.t.Text(9, 18, 6), "2 of 3");
+  EXPECT_EQ(h.t.At(11, 38).ch, ' ');  // item 2 is not tagged
+  EXPECT_EQ(h.t.At(11, 50).ch, 254);  // but deleted
 }
 
 }  // namespace

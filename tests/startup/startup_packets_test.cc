@@ -61,6 +61,10 @@ TEST_F(StartupPacketsTest, NoPacketEndsTheProgramOnTheConsole) {
 TEST_F(StartupPacketsTest, MainLoadsThePacketChosen) {
   fixture::WriteFile(t.dir.File("NETA/P1.NET"),
                      fixture::Packet().Add({}).Add({}).bytes());
+  fixture::NodeRecord one, two;
+  two.node = 2;
+  fixture::WriteFile(t.dir.File("NETA/BBSDATA.NET"),
+                     fixture::NodeList({one, two}));
   // The keys arrive after the pauses of the start-up.
   t.keys.KeyAfter(1000, "\r");
   t.keys.KeyAfter(1000, ExtKey(45));  // Alt+X

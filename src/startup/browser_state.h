@@ -1,7 +1,7 @@
 // What the packet browser's pieces share: its own state, where it goes on
 // after a key, and the small painters and questions they all use.
-#ifndef VX2_STARTUP_BROWSER_SESSION_H_
-#define VX2_STARTUP_BROWSER_SESSION_H_
+#ifndef VX2_STARTUP_BROWSER_STATE_H_
+#define VX2_STARTUP_BROWSER_STATE_H_
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ enum class Flow {
   kEnd,     // leave the browser
 };
 
-struct BrowserSession {
+struct BrowserState {
   App& app;
   const BrowserOps& ops;
   // The operator asked to rewrite the packet before loading another one.
@@ -34,9 +34,9 @@ struct BrowserSession {
 
 // The header panel of the current item, the status line and the two
 // message lines of the browser.
-void Redraw(BrowserSession& b);
+void Redraw(BrowserState& b);
 // The whole browser screen, after a full-screen view.
-void Repaint(BrowserSession& b);
+void Repaint(BrowserState& b);
 // The tag mark of the current item in the header panel.
 void ShowTagMark(App& app);
 // The packet's size in the header panel.
@@ -55,28 +55,28 @@ std::string ItemCount(int32_t n);
 // Closes the packet and its item index file.
 void ClosePacket(App& app);
 // Rewrites the loaded packet (when the program can).
-void RewriteLoaded(BrowserSession& b);
+void RewriteLoaded(BrowserState& b);
 
 // The inner loop: one key at a time until the browser leaves the packet.
-Flow BrowseItems(BrowserSession& b);
+Flow BrowseItems(BrowserState& b);
 
 // Mass delete (Ctrl+D), mass restore (Ctrl+R), truncate here (Alt+T).
-void MassDelete(BrowserSession& b);
-void MassRestore(BrowserSession& b);
-void TruncateHere(BrowserSession& b);
+void MassDelete(BrowserState& b);
+void MassRestore(BrowserState& b);
+void TruncateHere(BrowserState& b);
 
 // Rewrite the packet (Alt+C), load a new packet (ESC, Alt+K), exit (Alt+X).
-Flow RewritePacket(BrowserSession& b);
-Flow LoadNewPacket(BrowserSession& b);
-Flow ExitBrowser(BrowserSession& b);
+Flow RewritePacket(BrowserState& b);
+Flow LoadNewPacket(BrowserState& b);
+Flow ExitBrowser(BrowserState& b);
 
 // Settings keys: the optional-lines value (Ctrl+O), the next screen size
 // (Ctrl+V), high resolution (Alt+V), writing BRIQ.INI (Alt+W).
-void AskOptLinesValue(BrowserSession& b);
-void NextScreenSize(BrowserSession& b);
-void ToggleHighRes(BrowserSession& b);
-void WriteSettings(BrowserSession& b);
+void AskOptLinesValue(BrowserState& b);
+void NextScreenSize(BrowserState& b);
+void ToggleHighRes(BrowserState& b);
+void WriteSettings(BrowserState& b);
 
 }  // namespace vx2
 
-#endif  // VX2_STARTUP_BROWSER_SESSION_H_
+#endif  // VX2_STARTUP_BROWSER_STATE_H_
