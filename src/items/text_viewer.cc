@@ -101,7 +101,7 @@ class Viewer {
 };
 
 TextSpan Viewer::Locate(int32_t item) {
-  const CurrentItem& cur = app_.item;
+  CurrentItem& cur = app_.item;
   TextSpan span;
   int64_t length = 0;
   OpenFile* packet = FFile(app_, app_.pkt.packet_fn);
@@ -116,6 +116,9 @@ TextSpan Viewer::Locate(int32_t item) {
   }
   span.malformed = cur.text_length < 0 || span.start > length + 1;
 
+  // The header box of a QOR NetUp item names its record.
+  const bool qor = cur.main_type == 27 && IsQORNetUp(app_, item);
+  app_.item.qor_netup = qor;
   const int32_t n = cur.text_length;
   const uint32_t method = cur.method;
   int64_t skip = 0;
@@ -127,7 +130,7 @@ TextSpan Viewer::Locate(int32_t item) {
   } else if (cur.main_type == 15 && method >= 600 && method <= 603 &&
              n >= tv::kTransferDataSize) {
     skip = tv::kTransferDataSize;
-  } else if (cur.main_type == 27 && IsQORNetUp(app_, item)) {
+  } else if (qor) {
     skip = tv::kQorRecordSize;
   }
   span.start += skip;

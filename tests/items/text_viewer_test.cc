@@ -127,6 +127,24 @@ TEST(TextViewerTest, SummaryBoxesAndBodies) {
   }
 }
 
+TEST(TextViewerTest, AQorNetUpItemNamesItsRecordAndSkipsIt) {
+  fixture::QorRecord record;
+  record.kind = 2;
+  record.kind_number = 3;
+  const fixture::Bytes bytes = record.Encode();
+  ViewerRig v;
+  v.Load({Typed(27, 0,
+                std::string(bytes.begin(), bytes.end()) + "Node list\r\n")});
+  v.Type(" ");
+  v.View(1);
+  EXPECT_EQ(ViewerRig::Box(v.First()),
+            (Rows{{"Item #", "1 of 1 [Type 27/0]"},
+                  {"QORnet", "BBSLIST.3"},
+                  {"To", "#1 @2"}}));
+  EXPECT_EQ(ViewerRig::Body(v.First()),
+            std::vector<std::string>{"Node list"});
+}
+
 TEST(TextViewerTest, AResponseCountsEightLinesAndShowsItsMessageOnce) {
   ViewerRig v;
   v.Load({Typed(18, 7, "\x03")});
