@@ -409,6 +409,7 @@ int16_t Viewer::OutOfMemory() {
   FClose(app_, app_.pkt.index_fn);
   app_.pkt.packet_fn = 0;
   app_.pkt.index_fn = 0;
+  app_.pkt.index.clear();
   LoTone(app_);
   TakeScreen();
   ShowGUI(app_, MidRow(app_.scr, vs::kErrorRow), vs::kErrorCol, "texterr");
