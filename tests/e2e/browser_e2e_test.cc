@@ -261,6 +261,8 @@ TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
   EXPECT_EQ(screen.Field(7, 18, 16), "BRIQnet");
   EXPECT_EQ(screen.Field(7, 37, 12), "P1.NET");
   EXPECT_EQ(screen.Field(7, 52, 19), "        8,352 Bytes");
+  // The packet list has left the rule above the message lines in place.
+  EXPECT_EQ(screen.Text(20, 1, 3), "╟──");
 
   // On the last item the position bar is full: light red blocks, the
   // percentage in yellow.
