@@ -32,7 +32,6 @@ int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
   int64_t written = 0, items = 0;
   while (written < bytes) {
     fixture::Item item;
-    item.main_type = 28;  // a type that may carry a destination list
     item.stamp = 1700000000;
     if (rng() % 8 == 0) {
       item.main_type = 28;  // a type that may carry a destination list
