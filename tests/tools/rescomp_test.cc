@@ -198,7 +198,7 @@ TEST(Rescomp, MenuAndHelpFormsMakeTheirBlocks) {
   EXPECT_EQ(b[3].payload.substr(41, 11), "exitkey    ");
   EXPECT_EQ(b[4].name, "help_text_pl");
   EXPECT_EQ(b[4].payload,
-            std::string("\x07Packets\x03\x00\x0a" "first line\x00\x03@at", 25));
+            std::string("\x07Packets\x03\x00\x0a" "first line\x00\x03@at", 26));
 }
 
 TEST(Rescomp, MenuAndHelpFormsRefuseWhatDoesNotFit) {
