@@ -13,6 +13,7 @@
 #include "startup/app.h"
 #include "startup/browser_state.h"
 #include "startup/err_log.h"
+#include "startup/view_item.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
 
@@ -311,10 +312,11 @@ Flow Dispatch(BrowserState& b, Action action) {
     case Action::kWriteSettings:
       WriteSettings(b);
       break;
+    case Action::kView:
+      return ViewCurrentItem(b);
 
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
-    case Action::kView:   // the text viewer and the extended data views
     case Action::kMenus:  // ESC with USE_PULL_DOWN on: the pull-down menus
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E

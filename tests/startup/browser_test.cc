@@ -110,7 +110,6 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // tone and change nothing; so does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\r"},
       {0, "\x05"},
       {bk::kAltE},
       {bk::kAltF},
