@@ -16,6 +16,7 @@
 #include "startup/app.h"
 #include "startup/browser_state.h"
 #include "startup/err_log.h"
+#include "startup/node_views.h"
 #include "startup/view_item.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
@@ -351,15 +352,21 @@ Flow Dispatch(BrowserState& b, Action action) {
       break;
     case Action::kView:
       return ViewCurrentItem(b);
+    case Action::kNodeDetail:
+      NodeDetailOfCurrent(b);
+      break;
+    case Action::kDestList:
+      DestListOfCurrent(b);
+      break;
+    case Action::kNodeList:
+      NodeListOfNetwork(b);
+      break;
 
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
     case Action::kMenus:  // ESC with USE_PULL_DOWN on: the pull-down menus
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E
-    case Action::kNodeDetail:   // Alt+F
-    case Action::kDestList:     // Alt+L
-    case Action::kNodeList:     // Alt+N
     case Action::kSummary:      // Alt+M
     case Action::kSubData:      // Alt+U
     case Action::kItemList:     // Alt+I

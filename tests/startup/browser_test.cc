@@ -112,9 +112,6 @@ TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
       {0, "\x05"},
       {bk::kAltE},
-      {bk::kAltF},
-      {bk::kAltL},
-      {bk::kAltN},
       {bk::kAltM},
       {bk::kAltU},
       {bk::kAltI},
