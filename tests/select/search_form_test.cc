@@ -22,17 +22,21 @@ TEST(SearchFieldTest, NumericEntries) {
   // Every case starts from operator 2 (">") and value 9, which an ignored
   // entry leaves as it was.
   const NumericCase cases[] = {
-      {'A', "5", 4, 5},     {'A', "=5", 4, 5},    {'A', "5.0", 4, 5},
-      {'A', "=<5", 5, 5},   {'A', "<=5", 5, 5},   {'A', "<>7", 3, 7},
-      {'A', "><7", 3, 7},   {'A', ">=3", 6, 3},   {'A', "=>3", 6, 3},
-      {'A', "<64", 1, 64},  {'A', "0", 2, 9},     {'A', "65", 2, 9},
-      {'A', "=", 2, 9},     {'A', "<<5", 2, 9},   {'A', "5<", 2, 9},
-      {'A', "=<", 2, 9},    {'A', "", 0, 0},      {'B', "0", 4, 0},
+      {'A', "5", 4, 5},         {'A', "=5", 4, 5},
+      {'A', "5.0", 4, 5},       {'A', "=<5", 5, 5},
+      {'A', "<=5", 5, 5},       {'A', "<>7", 3, 7},
+      {'A', "><7", 3, 7},       {'A', ">=3", 6, 3},
+      {'A', "=>3", 6, 3},       {'A', "<64", 1, 64},
+      {'A', "0", 2, 9},         {'A', "65", 2, 9},
+      {'A', "=", 2, 9},         {'A', "<<5", 2, 9},
+      {'A', "5<", 2, 9},        {'A', "=<", 2, 9},
+      {'A', "", 0, 0},          {'B', "0", 4, 0},
       {'B', "65535", 4, 65535}, {'B', "65536", 2, 9},
-      {'B', "2.5", 4, 2},   // an exact half goes to the even number
-      {'B', "3.5", 4, 4},   {'F', "999", 4, 999}, {'F', "1000", 2, 9},
-      {'G', "32767", 4, 32767}, {'G', "32768", 2, 9},
-      {'H', "998", 4, 998}, {'H', "999", 2, 9},   {'H', "", 0, 0},
+      {'B', "2.5", 4, 2},  // an exact half goes to the even number
+      {'B', "3.5", 4, 4},       {'F', "999", 4, 999},
+      {'F', "1000", 2, 9},      {'G', "32767", 4, 32767},
+      {'G', "32768", 2, 9},     {'H', "998", 4, 998},
+      {'H', "999", 2, 9},       {'H', "", 0, 0},
   };
   for (const NumericCase& c : cases) {
     SCOPED_TRACE(std::string(1, c.field) + " \"" + c.text + "\"");
@@ -40,11 +44,26 @@ TEST(SearchFieldTest, NumericEntries) {
     uint16_t* value = nullptr;
     uint8_t* op = nullptr;
     switch (c.field) {
-      case 'A': value = &s.main_value; op = &s.main_op; break;
-      case 'B': value = &s.minor_value; op = &s.minor_op; break;
-      case 'F': value = &s.age_value; op = &s.age_op; break;
-      case 'G': value = &s.length_value; op = &s.length_op; break;
-      default: value = &s.method_value; op = &s.method_op; break;
+      case 'A':
+        value = &s.main_value;
+        op = &s.main_op;
+        break;
+      case 'B':
+        value = &s.minor_value;
+        op = &s.minor_op;
+        break;
+      case 'F':
+        value = &s.age_value;
+        op = &s.age_op;
+        break;
+      case 'G':
+        value = &s.length_value;
+        op = &s.length_op;
+        break;
+      default:
+        value = &s.method_value;
+        op = &s.method_op;
+        break;
     }
     *value = 9;
     *op = 2;
@@ -65,15 +84,23 @@ struct AddressCase {
 TEST(SearchFieldTest, AddressEntries) {
   // Every case starts from 2@3, set.
   const AddressCase cases[] = {
-      {'D', "@0", 255, 2, 3},      {'D', "0", 255, 2, 3},
-      {'D', "0@5", 255, 0, 5},     {'D', "1@40000", 255, 1, 40000},
-      {'D', "@5", 255, 0, 5},      {'D', "5", 255, 0, 5},
-      {'D', "65535", 255, 0, 65535}, {'D', "65536", 255, 2, 3},
+      {'D', "@0", 255, 2, 3},
+      {'D', "0", 255, 2, 3},
+      {'D', "0@5", 255, 0, 5},
+      {'D', "1@40000", 255, 1, 40000},
+      {'D', "@5", 255, 0, 5},
+      {'D', "5", 255, 0, 5},
+      {'D', "65535", 255, 0, 65535},
+      {'D', "65536", 255, 2, 3},
       {'D', "123456", 255, 2, 3},  // six digits are too long for a node
-      {'D', "@123456", 255, 2, 3}, {'D', "5@", 255, 2, 3},
-      {'D', "32767@1", 255, 32767, 1}, {'D', "32768@1", 255, 2, 3},
-      {'D', "1@0", 255, 2, 3},     {'D', "1@2@3", 255, 2, 3},
-      {'D', "", 0, 0, 0},          {'E', "0@5", 255, 0, 5},
+      {'D', "@123456", 255, 2, 3},
+      {'D', "5@", 255, 2, 3},
+      {'D', "32767@1", 255, 32767, 1},
+      {'D', "32768@1", 255, 2, 3},
+      {'D', "1@0", 255, 2, 3},
+      {'D', "1@2@3", 255, 2, 3},
+      {'D', "", 0, 0, 0},
+      {'E', "0@5", 255, 0, 5},
       {'E', "", 0, 0, 0},
   };
   for (const AddressCase& c : cases) {
@@ -98,9 +125,9 @@ TEST(SearchFieldTest, SubtypeAndTextEntries) {
     std::string stored;  // without the padding
   };
   const Case cases[] = {
-      {'C', "12", 255, "12"},      {'C', "ABC", 255, "ABC"},
-      {'C', "0", 255, "OLD"},      {'C', "65536", 255, "OLD"},
-      {'C', "", 0, ""},            {'K', "HELLO WORLD", 255, "HELLO WORLD"},
+      {'C', "12", 255, "12"}, {'C', "ABC", 255, "ABC"},
+      {'C', "0", 255, "OLD"}, {'C', "65536", 255, "OLD"},
+      {'C', "", 0, ""},       {'K', "HELLO WORLD", 255, "HELLO WORLD"},
       {'K', "", 0, ""},
   };
   for (const Case& c : cases) {
@@ -182,7 +209,9 @@ TEST(SetSearchTest, AnInvalidEntryLeavesTheFieldAsItWas) {
   App& app = r.t.app;
   ApplyFieldEntry(app.search, 'A', ">3");
   // The field starts with ">3": clear it, type 65, Enter.
-  r.Type("A\x1b" "65\r\x1b");
+  r.Type(
+      "A\x1b"
+      "65\r\x1b");
   ASSERT_TRUE(r.Run([&] { SetSearch(app); }));
   EXPECT_EQ(app.search.main_op, 2);
   EXPECT_EQ(app.search.main_value, 3);

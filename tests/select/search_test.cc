@@ -120,7 +120,8 @@ TEST_F(IsMatchTest, AnItemThatCannotBeReadIsReported) {
 
 // A packet of `count` e-mails of main type 2 in which the items named
 // are of type 3, the type the search asks for.
-void LoadTyped(test::SelectRig& r, int count, const std::vector<int>& matching) {
+void LoadTyped(test::SelectRig& r, int count,
+               const std::vector<int>& matching) {
   fixture::Packet p;
   for (int i = 1; i <= count; ++i) {
     fixture::Item item;
@@ -152,17 +153,13 @@ TEST(DoSearchOrderTest, OrderOfTheCandidates) {
     int32_t expected;
   };
   const Case cases[] = {
-      {5, {2, 5}, 3, kForwards, 5},
-      {5, {2, 5}, 3, kBackwards, 2},
+      {5, {2, 5}, 3, kForwards, 5}, {5, {2, 5}, 3, kBackwards, 2},
       {5, {2}, 5, kForwards, 2},   // wraps to item 1 and on
       {5, {4}, 1, kBackwards, 4},  // wraps to the last item and down
       {5, {3}, 3, kForwards, 3},   // the start item comes last
-      {5, {3}, 3, kBackwards, 3},
-      {5, {}, 3, kForwards, -1},
-      {1, {1}, 1, kForwards, 1},
-      {1, {1}, 1, kBackwards, 1},
-      {1, {}, 1, kForwards, -1},
-      {1, {}, 1, kBackwards, -1},
+      {5, {3}, 3, kBackwards, 3},   {5, {}, 3, kForwards, -1},
+      {1, {1}, 1, kForwards, 1},    {1, {1}, 1, kBackwards, 1},
+      {1, {}, 1, kForwards, -1},    {1, {}, 1, kBackwards, -1},
       {5, {2}, 3, 1, -1},  // no such direction
   };
   for (const Case& c : cases) {

@@ -14,9 +14,9 @@ namespace {
 
 using Items = std::vector<int32_t>;
 
-const std::string kPrompt =
-    "Select tag function " + std::string(1, static_cast<char>(254)) +
-    " ESC to exit";
+const std::string kPrompt = "Select tag function " +
+                            std::string(1, static_cast<char>(254)) +
+                            " ESC to exit";
 
 // Six e-mails; items 2 and 4 are of main type 3, the others of type 2.
 void LoadSix(test::SelectRig& r) {
@@ -47,49 +47,196 @@ struct MenuCase {
 // or at the next key of the menu (the prompt then shows).
 TEST(TagMenuTest, FunctionsOnARange) {
   const MenuCase cases[] = {
-      {"tag 2..4", {}, {}, {}, "", "t\x1b" "2\r\x1b" "4\r", "3 items tagged",
-       {2, 3, 4}, {}},
-      {"tag: start 0 does nothing", {}, {}, {}, "", "t\x1b" "0\r\x1b" "5\r",
-       kPrompt, {}, {}},
-      {"tag: start 0 still asks for the end", {}, {}, {}, "", "t\x1b" "0\r",
-       "End at item [1-6]: 6", {}, {}},
-      {"tag: start 7 still asks for the end", {}, {}, {}, "", "t\x1b" "7\r",
-       "End at item [1-6]: 6", {}, {}},
-      {"tag: an empty start cancels", {}, {}, {}, "", "t\x1b\x1b", kPrompt, {},
+      {"tag 2..4",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "2\r\x1b"
+       "4\r",
+       "3 items tagged",
+       {2, 3, 4},
        {}},
-      {"tag: all tagged", {1, 2, 3, 4, 5, 6}, {}, {}, "", "t",
+      {"tag: start 0 does nothing",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "0\r\x1b"
+       "5\r",
+       kPrompt,
+       {},
+       {}},
+      {"tag: start 0 still asks for the end",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "0\r",
+       "End at item [1-6]: 6",
+       {},
+       {}},
+      {"tag: start 7 still asks for the end",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "7\r",
+       "End at item [1-6]: 6",
+       {},
+       {}},
+      {"tag: an empty start cancels",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b\x1b",
+       kPrompt,
+       {},
+       {}},
+      {"tag: all tagged",
+       {1, 2, 3, 4, 5, 6},
+       {},
+       {},
+       "",
+       "t",
        "Error: All items are already tagged!  Press any key...",
-       {1, 2, 3, 4, 5, 6}, {}},
-      {"tag: one item", {}, {}, {}, "", "t\x1b" "5\r\x1b" "5\r",
-       "1 item tagged", {5}, {}},
+       {1, 2, 3, 4, 5, 6},
+       {}},
+      {"tag: one item",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "5\r\x1b"
+       "5\r",
+       "1 item tagged",
+       {5},
+       {}},
       {"untag", {2, 5}, {}, {}, "", "u\r\r", "2 items untagged", {}, {}},
-      {"untag: none tagged", {}, {}, {}, "", "u",
-       "Error: No items are tagged!  Press any key...", {}, {}},
-      {"invert 1..3", {2}, {}, {}, "", "i\r\x1b" "3\r", kPrompt, {1, 3}, {}},
-      {"delete tagged", {2, 3}, {4}, {}, "", "d\r\r", "2 items deleted",
-       {2, 3}, {2, 3, 4}},
-      {"delete: none tagged", {}, {}, {}, "", "d",
-       "Error: No items are tagged!  Press any key...", {}, {}},
-      {"restore tagged", {2, 3}, {3, 4}, {}, "", "r\r\r", "1 item restored",
-       {2, 3}, {4}},
-      {"restore: none deleted", {1}, {}, {}, "", "r",
-       "Error: There are no deleted items to recover!  Press any key...", {1},
+      {"untag: none tagged",
+       {},
+       {},
+       {},
+       "",
+       "u",
+       "Error: No items are tagged!  Press any key...",
+       {},
        {}},
-      {"match: no criteria", {}, {}, {}, "", "m",
-       "Error: No search criteria set - use F10 to define", {}, {}},
-      {"match: no hits", {}, {}, {}, "3", "m",
-       "No items matched the last search criteria!", {}, {}},
-      {"match: tags the hits, untags the rest", {5}, {}, {2, 4}, "3", "m\r\r",
-       "2 items matched", {2, 4}, {}},
-      {"match: all tagged", {1, 2, 3, 4, 5, 6}, {}, {2}, "3", "m",
+      {"invert 1..3",
+       {2},
+       {},
+       {},
+       "",
+       "i\r\x1b"
+       "3\r",
+       kPrompt,
+       {1, 3},
+       {}},
+      {"delete tagged",
+       {2, 3},
+       {4},
+       {},
+       "",
+       "d\r\r",
+       "2 items deleted",
+       {2, 3},
+       {2, 3, 4}},
+      {"delete: none tagged",
+       {},
+       {},
+       {},
+       "",
+       "d",
+       "Error: No items are tagged!  Press any key...",
+       {},
+       {}},
+      {"restore tagged",
+       {2, 3},
+       {3, 4},
+       {},
+       "",
+       "r\r\r",
+       "1 item restored",
+       {2, 3},
+       {4}},
+      {"restore: none deleted",
+       {1},
+       {},
+       {},
+       "",
+       "r",
+       "Error: There are no deleted items to recover!  Press any key...",
+       {1},
+       {}},
+      {"match: no criteria",
+       {},
+       {},
+       {},
+       "",
+       "m",
+       "Error: No search criteria set - use F10 to define",
+       {},
+       {}},
+      {"match: no hits",
+       {},
+       {},
+       {},
+       "3",
+       "m",
+       "No items matched the last search criteria!",
+       {},
+       {}},
+      {"match: tags the hits, untags the rest",
+       {5},
+       {},
+       {2, 4},
+       "3",
+       "m\r\r",
+       "2 items matched",
+       {2, 4},
+       {}},
+      {"match: all tagged",
+       {1, 2, 3, 4, 5, 6},
+       {},
+       {2},
+       "3",
+       "m",
        "Error: All items are already tagged!  Press any key...",
-       {1, 2, 3, 4, 5, 6}, {}},
-      {"narrow to the hits", {1, 2, 4}, {}, {2, 4}, "3", "s\r\r",
-       "2 items matched", {2, 4}, {}},
-      {"narrow: no criteria", {1}, {}, {}, "", "s",
-       "Error: No search criteria set - use F10 to define", {1}, {}},
-      {"narrow: no tags", {}, {}, {2}, "3", "s",
-       "Error: No items are tagged!  Press any key...", {}, {}},
+       {1, 2, 3, 4, 5, 6},
+       {}},
+      {"narrow to the hits",
+       {1, 2, 4},
+       {},
+       {2, 4},
+       "3",
+       "s\r\r",
+       "2 items matched",
+       {2, 4},
+       {}},
+      {"narrow: no criteria",
+       {1},
+       {},
+       {},
+       "",
+       "s",
+       "Error: No search criteria set - use F10 to define",
+       {1},
+       {}},
+      {"narrow: no tags",
+       {},
+       {},
+       {2},
+       "3",
+       "s",
+       "Error: No items are tagged!  Press any key...",
+       {},
+       {}},
       {"extract is not offered", {1}, {}, {}, "", "e", kPrompt, {1}, {}},
       {"unknown key", {}, {}, {}, "", "x", kPrompt, {}, {}},
   };
@@ -117,9 +264,12 @@ TEST(TagMenuTest, ARangeFromTenToThreeWithTheSafetyQuestion) {
   App& app = r.t.app;
   r.LoadEmails(12);
   const std::string before = r.t.Text(11, 1, 80);
-  r.Type("t\x1b" "10\r\x1b" "3\r");
-  r.Type("y");   // proceed using this range
-  r.Type(" ");   // ends the wait after the count
+  r.Type(
+      "t\x1b"
+      "10\r\x1b"
+      "3\r");
+  r.Type("y");  // proceed using this range
+  r.Type(" ");  // ends the wait after the count
   r.Type("\x1b");
   ASSERT_TRUE(r.Run([&] { TagMenu(app); }));
   EXPECT_EQ(r.ItemsWith(kFlagTagged), (Items{3, 4, 5, 6, 7, 8, 9, 10}));
@@ -169,7 +319,8 @@ TEST(TagMenuTest, DeleteWhenEveryItemIsDeletedAlready) {
   SetAll(app, {1}, kFlagTagged);
   r.Type("d");
   EXPECT_FALSE(r.Run([&] { TagMenu(app); }, 500));
-  EXPECT_EQ(r.Line(1), "Error: All items are already deleted!  Press any key...");
+  EXPECT_EQ(r.Line(1),
+            "Error: All items are already deleted!  Press any key...");
 }
 
 TEST(TagMenuTest, TheMenuWithoutItsBlockReturnsAtOnce) {
@@ -202,7 +353,10 @@ TEST(SearchAndMarkTest, ARangeWithoutTaggingOrUntagging) {
   SetAll(app, {3}, kFlagTagged);
   r.Type("a3\r\x1b");
   r.Type("nnn");  // no tagging, no untagging, not the entire packet
-  r.Type("\x1b" "2\r\x1b" "3\ry");
+  r.Type(
+      "\x1b"
+      "2\r\x1b"
+      "3\ry");
   EXPECT_FALSE(r.Run([&] { SearchAndMark(app); }, 500));
   EXPECT_EQ(r.Line(1), "1 item matched search criteria");
   // Only items 2 and 3 were searched.

@@ -18,8 +18,8 @@ namespace bk = browser_keys;
 struct SearchKeyCase {
   const char* name;
   std::vector<int32_t> tagged, hits;
-  const char* criterion;  // main type entry, or ""
-  std::vector<int> keys;  // extended keys
+  const char* criterion;       // main type entry, or ""
+  std::vector<int> keys;       // extended keys
   std::vector<int32_t> shown;  // items shown after each key
   std::string line1;           // message line 1 when the last was shown
   int tones;
@@ -27,21 +27,63 @@ struct SearchKeyCase {
 
 TEST(BrowserSearchTest, TaggedItemsAndSearchHits) {
   const SearchKeyCase cases[] = {
-      {"next tagged, wrapping", {3, 5}, {}, "",
-       {bk::kAltCloseBracket, bk::kAltRight, bk::kAltRight}, {3, 5, 3}, "", 0},
-      {"previous tagged, wrapping", {3, 5}, {}, "",
-       {bk::kAltOpenBracket, bk::kAltLeft}, {5, 3}, "", 0},
-      {"no tags", {}, {}, "", {bk::kAltRight}, {1},
-       "Error: No items have been tagged!", 1},
-      {"next hit", {}, {1, 2, 3, 4, 5}, "2", {bk::kCtrlRight, bk::kCtrlRight},
-       {2, 3}, "", 0},
+      {"next tagged, wrapping",
+       {3, 5},
+       {},
+       "",
+       {bk::kAltCloseBracket, bk::kAltRight, bk::kAltRight},
+       {3, 5, 3},
+       "",
+       0},
+      {"previous tagged, wrapping",
+       {3, 5},
+       {},
+       "",
+       {bk::kAltOpenBracket, bk::kAltLeft},
+       {5, 3},
+       "",
+       0},
+      {"no tags",
+       {},
+       {},
+       "",
+       {bk::kAltRight},
+       {1},
+       "Error: No items have been tagged!",
+       1},
+      {"next hit",
+       {},
+       {1, 2, 3, 4, 5},
+       "2",
+       {bk::kCtrlRight, bk::kCtrlRight},
+       {2, 3},
+       "",
+       0},
       {"previous hit, wrapping", {}, {1}, "2", {bk::kCtrlLeft}, {5}, "", 0},
-      {"no hits, no criteria", {}, {}, "", {bk::kCtrlRight}, {1},
-       "Error: No search criteria set - use F10 to define", 1},
-      {"no hits", {}, {}, "2", {bk::kCtrlLeft}, {1},
-       "Error: No items matched the last search criteria!", 1},
-      {"hits, but none matches now", {}, {2}, "9", {bk::kCtrlRight}, {1},
-       "Error: No items matched the last search criteria!", 1},
+      {"no hits, no criteria",
+       {},
+       {},
+       "",
+       {bk::kCtrlRight},
+       {1},
+       "Error: No search criteria set - use F10 to define",
+       1},
+      {"no hits",
+       {},
+       {},
+       "2",
+       {bk::kCtrlLeft},
+       {1},
+       "Error: No items matched the last search criteria!",
+       1},
+      {"hits, but none matches now",
+       {},
+       {2},
+       "9",
+       {bk::kCtrlRight},
+       {1},
+       "Error: No items matched the last search criteria!",
+       1},
   };
   for (const SearchKeyCase& c : cases) {
     SCOPED_TRACE(c.name);
