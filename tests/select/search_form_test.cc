@@ -189,6 +189,25 @@ TEST(SetSearchTest, KeysEditTheFormAndItsValuesArePainted) {
   EXPECT_NE(r.t.Text(4, 1, 19).find("Main type"), std::string::npos);
 }
 
+TEST(SetSearchTest, OnTallerScreensTheFormMovesDownAndSaysWhatToDo) {
+  for (const int lines : {43, 50}) {
+    SCOPED_TRACE(lines);
+    test::SelectRig r;
+    App& app = r.t.app;
+    SetMode(app, lines);
+    ApplyFieldEntry(app.search, 'A', "7");
+    r.Type("\x1b");
+    ASSERT_TRUE(r.Run([&] { SetSearch(app); }));
+    const int down = lines == 43 ? 9 : 12;
+    EXPECT_EQ(r.t.At(1 + down, 1).ch, 201);  // the frame's corner
+    EXPECT_EQ(r.t.Text(4 + down, 20, 4), "7   ");
+    const int line1 = lines == 43 ? 39 : 46;
+    EXPECT_EQ(r.t.Text(line1, 6, 35),
+              "Enter search criteria " +
+                  std::string(1, static_cast<char>(254)) + " ESC to exit");
+  }
+}
+
 TEST(SetSearchTest, ZClearsTheFormToItsStartState) {
   test::SelectRig r;
   App& app = r.t.app;
