@@ -36,9 +36,10 @@ class SelectRig {
     t.app.gui.installed.clear();
     std::vector<rescomp::Block> blocks;
     for (const char* name :
-         {"main.vxs", "itemheader.vxs", "searchform.vxs", "tagmenu.vxs"}) {
+         {"screens/main.vxs", "screens/itemheader.vxs",
+          "screens/searchform.vxs", "screens/tagmenu.vxs", "help/search.vxs"}) {
       const std::string path =
-          std::string(VX2_SOURCE_DIR) + "/resources/screens/" + name;
+          std::string(VX2_SOURCE_DIR) + "/resources/" + name;
       std::ifstream in(path, std::ios::binary);
       std::stringstream ss;
       ss << in.rdbuf();

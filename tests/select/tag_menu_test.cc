@@ -307,6 +307,28 @@ TEST(TagMenuTest, TheBoxIsCentredWithItsCounters) {
   EXPECT_EQ(r.Line(1), kPrompt);
 }
 
+TEST(TagMenuTest, HelpCoversTheScreenAndTheMenuIsDrawnAgain) {
+  test::SelectRig r;
+  App& app = r.t.app;
+  LoadSix(r);
+  SetAll(app, {1}, kFlagTagged);
+  r.Type("?");
+  EXPECT_FALSE(r.Run([&] { TagMenu(app); }, 500));
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += r.t.Text(row);
+  EXPECT_NE(screen.find("Tag every item of the range"), std::string::npos);
+
+  test::SelectRig again;
+  LoadSix(again);
+  SetAll(again.t.app, {1}, kFlagTagged);
+  again.Type("?\x1b");  // the help text, left with ESC
+  EXPECT_FALSE(again.Run([&] { TagMenu(again.t.app); }, 500));
+  // The browser under it and the box with its counters are back.
+  EXPECT_EQ(again.t.At(8, 10).ch, 201);
+  EXPECT_EQ(again.t.Text(11, 62, 8), "1       ");
+  EXPECT_EQ(again.Line(1), kPrompt);
+}
+
 TEST(TagMenuTest, DeleteWhenEveryItemIsDeletedAlready) {
   test::SelectRig r;
   App& app = r.t.app;
