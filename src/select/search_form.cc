@@ -328,7 +328,10 @@ void ShowSearchForm(App& app) {
   }
 }
 
-void SetSearch(App& app) {
+namespace {
+
+// The form's key loop, until ESC.
+void EditForm(App& app) {
   DrawForm(app);
   const bool tall = app.scr.lines > 25;
   for (;;) {
@@ -364,6 +367,16 @@ void SetSearch(App& app) {
     } else {
       LoTone(app);
     }
+  }
+}
+
+}  // namespace
+
+void SetSearch(App& app) {
+  try {
+    EditForm(app);
+  } catch (const std::bad_alloc&) {
+    ErrLog(app, err::kOutOfMemory, "SetSearch");
   }
 }
 
