@@ -33,7 +33,10 @@ int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
   while (written < bytes) {
     fixture::Item item;
     item.stamp = 1700000000;
-    if (rng() % 8 == 0) item.To({3, 4, 5});
+    if (rng() % 8 == 0) {
+      item.main_type = 28;  // a type that may carry a destination list
+      item.To({3, 4, 5});
+    }
     item.text.assign(120 + rng() % 250, static_cast<char>('a' + rng() % 26));
     const fixture::Bytes b = item.Encode();
     out.write(reinterpret_cast<const char*>(b.data()),

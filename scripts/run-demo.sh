@@ -3,13 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DVX2_TESTS=OFF >/dev/null
-cmake --build build
+build=${VX2_DEMO_BUILD:-build-demo}
+cmake -S . -B "$build" -G Ninja -DVX2_TESTS=OFF >/dev/null
+cmake --build "$build"
 demo=${1:-demo}
-if [[ -x build/tools/mkdemo/vx2mkdemo ]]; then
-  rm -rf "$demo"
-  build/tools/mkdemo/vx2mkdemo "$demo"
-fi
-mkdir -p "$demo"
+viewer=$PWD/$build/vexa2
+# A fresh demo BBS each time: the demo's packets are repaired and rewritten
+# as they are used.
+if [[ -f $demo/VX2DEMO.ID ]]; then rm -rf "$demo"; fi
+"$build/tools/mkdemo/vx2mkdemo" "$demo"
 cd "$demo"
-exec ../build/vexa2
+exec "$viewer"

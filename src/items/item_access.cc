@@ -73,7 +73,9 @@ int ReadHead(OpenFile& packet, int64_t position, std::vector<uint8_t>& head) {
 const uint8_t* CachedHead(App& app, int32_t n) {
   OpenPacket& pkt = app.pkt;
   ItemHeads& heads = pkt.heads;
-  if (heads.packet_fn != pkt.packet_fn) {
+  // Kept heads belong to the packet file and the index they were read
+  // with; closing the packet empties the index.
+  if (heads.packet_fn != pkt.packet_fn || pkt.index.empty()) {
     heads.Clear();
     heads.packet_fn = pkt.packet_fn;
   }

@@ -133,9 +133,10 @@ TEST(ParseMusicTest, SettingsCarryOverToTheNextSequence) {
 namespace vx2 {
 namespace {
 
-TEST(AnsiMusicDotsTest, ARunOfDotsStopsLengtheningAfterTheFourth) {
-  MusicState four_state, many_state;
-  std::vector<Note> four, many;
+TEST(AnsiMusicDotsTest, ARunOfDotsStopsLengtheningAfterTheThird) {
+  MusicState three_state, four_state, many_state;
+  std::vector<Note> three, four, many;
+  ParseMusic("C...", three_state, three);
   ParseMusic("C....", four_state, four);
   ParseMusic("C" + std::string(40, '.'), many_state, many);
   auto total = [](const std::vector<Note>& notes) {
@@ -144,7 +145,8 @@ TEST(AnsiMusicDotsTest, ARunOfDotsStopsLengtheningAfterTheFourth) {
     return ms;
   };
   ASSERT_FALSE(four.empty());
-  EXPECT_DOUBLE_EQ(total(many), total(four));
+  EXPECT_DOUBLE_EQ(total(four), total(three));
+  EXPECT_DOUBLE_EQ(total(many), total(three));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -146,19 +147,31 @@ bool TmuxSession::Available() {
 }
 
 TmuxSession::TmuxSession() {
+  // A name of its own for each session, even for one made at the same
+  // address right after another was killed.
+  static std::atomic<int> made{0};
   socket_ = "vx2e2e" + std::to_string(::getpid()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this) % 100000);
+            std::to_string(made.fetch_add(1));
   status_file_ = "/tmp/" + socket_ + ".status";
   std::remove(status_file_.c_str());
+  // The server reads its options before the first window opens, so the
+  // program starts in a pane of the full size with the right terminal.
+  config_file_ = "/tmp/" + socket_ + ".conf";
+  std::ofstream conf(config_file_);
+  conf << "set-option -g status off\n"
+          "set-option -g escape-time 10\n"
+          "set-option -g default-terminal tmux-256color\n";
 }
 
 TmuxSession::~TmuxSession() {
   if (started_) Tmux("kill-server");
   std::remove(status_file_.c_str());
+  std::remove(config_file_.c_str());
 }
 
 std::string TmuxSession::Tmux(const std::string& args) {
-  return Run("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");
+  return Run("tmux -L " + socket_ + " -f " + Quote(config_file_) + " " + args +
+             " 2>/dev/null");
 }
 
 bool TmuxSession::Start(const std::string& command, const std::string& dir,
@@ -173,11 +186,6 @@ bool TmuxSession::Start(const std::string& command, const std::string& dir,
                             "; sleep 30";
   Tmux("new-session -d -x " + std::to_string(cols) + " -y " +
        std::to_string(rows) + " " + Quote("sh -c " + Quote(inner)));
-  Tmux("set-option -g escape-time 10");
-  Tmux("set-option -g default-terminal tmux-256color");
-  Tmux("set-option -g status off");
-  Tmux("resize-window -x " + std::to_string(cols) + " -y " +
-       std::to_string(rows));
   started_ = !Tmux("list-sessions").empty();
   return started_;
 }

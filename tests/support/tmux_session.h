@@ -51,23 +51,24 @@ class TmuxSession {
   std::vector<std::vector<TermCell>> Cells();
 
   // Polls the screen until `pred` holds or the time-out passes.
-  bool WaitFor(const std::function<bool(const std::string&)>& pred,
-               std::chrono::milliseconds timeout =
-                   std::chrono::milliseconds(10000));
-  bool WaitForText(const std::string& text,
-                   std::chrono::milliseconds timeout =
-                       std::chrono::milliseconds(10000));
+  bool WaitFor(
+      const std::function<bool(const std::string&)>& pred,
+      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+  bool WaitForText(
+      const std::string& text,
+      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
   // Whether the program has ended, and its exit status (-1 while running).
   bool Exited();
   int ExitStatus();
-  bool WaitForExit(std::chrono::milliseconds timeout =
-                       std::chrono::milliseconds(10000));
+  bool WaitForExit(
+      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
  private:
   std::string Tmux(const std::string& args);
 
   std::string socket_;
   std::string status_file_;
+  std::string config_file_;
   bool started_ = false;
 };
 
