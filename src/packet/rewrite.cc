@@ -40,6 +40,10 @@ constexpr int32_t kTickItems = 32;
 // per megabyte.
 constexpr int kCopyWindow = 1 << 20;
 constexpr size_t kCopyPiece = 1 << 16;
+// Every this many bytes of the copy the disk is asked to start writing
+// them, while the copy goes on: the sync before the rename then finds
+// little left to write.
+constexpr int64_t kWriteBackStep = int64_t{2} << 20;
 // Longest destination list of a valid item.
 constexpr int kMaxDestinations = 4096;
 constexpr uint8_t kDropMark = 255;
@@ -283,14 +287,28 @@ class Copier {
 
   int Append(const void* bytes, size_t n) {
     const int e = temp_.Put(out_pos_, bytes, n);
-    if (e == 0) out_pos_ += static_cast<int64_t>(n);
-    return e;
+    if (e != 0) return e;
+    out_pos_ += static_cast<int64_t>(n);
+    return out_pos_ - 1 - written_back_ >= kWriteBackStep ? StartWriteBack()
+                                                          : 0;
+  }
+
+  // Hands what the copy holds so far to the file and starts its way to
+  // the disk.
+  int StartWriteBack() {
+    const int e = temp_.Flush();
+    if (e != 0) return e;
+    const int64_t end = out_pos_ - 1;
+    temp_.Raw().StartWriteBack(written_back_, end - written_back_);
+    written_back_ = end;
+    return 0;
   }
 
   App& app_;
   OpenFile& packet_;
   OpenFile& temp_;
   int64_t out_pos_ = 1;
+  int64_t written_back_ = 0;  // 0-based end of the bytes sent to the disk
   bool shown_ = false;
   int64_t last_progress_ms_ = 0;
   int last_error_ = 0;

@@ -44,6 +44,11 @@ class PlatformFile {
   virtual int Truncate(int64_t length) = 0;
   // Flushes the file's data to the disk.
   virtual int Sync() = 0;
+  // Starts writing the bytes [offset, offset + length) already written to
+  // the disk without waiting for them, so that a later Sync has less left
+  // to do. Only a hint: it guarantees nothing, and a file system that
+  // cannot do it simply does not.
+  virtual void StartWriteBack(int64_t /*offset*/, int64_t /*length*/) {}
   // Whole-file open-file-description lock, not waiting: shared or
   // exclusive. A lock held by another process gives kPermissionDenied.
   virtual int Lock(bool exclusive) = 0;

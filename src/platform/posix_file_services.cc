@@ -68,6 +68,10 @@ class PosixFile : public PlatformFile {
   }
 
   int Sync() override { return ::fsync(fd_) == 0 ? 0 : LastError(); }
+  // Any failure here shows again, and counts, at the Sync that follows.
+  void StartWriteBack(int64_t offset, int64_t length) override {
+    ::sync_file_range(fd_, offset, length, SYNC_FILE_RANGE_WRITE);
+  }
 
   int Lock(bool exclusive) override {
     return SetLock(exclusive ? F_WRLCK : F_RDLCK);

@@ -451,6 +451,46 @@ TEST_F(RewriteTest, AFullDiskLeavesThePacketAndNoCopy) {
   }
 }
 
+// A copy of several megabytes goes to the disk in steps while it is made:
+// the steps leave the copy whole, and a disk that fills up at any of them
+// still leaves the packet as it was.
+TEST_F(RewriteTest, ABigCopySentToTheDiskInStepsIsWholeOrNotThere) {
+  constexpr int64_t kMiB = int64_t{1} << 20;
+  Packet p;
+  Bytes kept;
+  for (int i = 0; i < 300; ++i) {
+    const Item item = Text(std::string(20000 + i, 'a' + i % 26));
+    p.Add(item);
+    if (i != 1) {
+      const Bytes b = item.Encode();
+      kept.insert(kept.end(), b.begin(), b.end());
+    }
+  }
+  // -1: room enough.
+  for (int64_t budget : {int64_t{-1}, 2 * kMiB - 1, 2 * kMiB + 10, 4 * kMiB + 5,
+                         static_cast<int64_t>(kept.size()) - 1}) {
+    SCOPED_TRACE(budget);
+    test::TestApp a;
+    Prepare(a);
+    LoadInto(a, a.dir.path() + "/", p);
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(a.app, 2, &r), 0);
+    r.flags = kFlagDeleted;
+    ASSERT_EQ(WriteIndex(a.app, 2, r), 0);
+    a.files.DiskFullAfter(budget);
+    Rewrite(a.app, a.dir.path() + "/", kFile);
+    EXPECT_EQ(a.dir.Read(kFile), AsString(budget < 0 ? kept : p.bytes()));
+    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
+      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
+                std::string::npos);
+    }
+    if (budget >= 0) {
+      EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
+                "Error: Disk is full!  Can't rewrite!");
+    }
+  }
+}
+
 TEST_F(RewriteTest, AReadErrorEndsInTheCommonReportWithThePacketWhole) {
   Packet p;
   for (int i = 0; i < 4; ++i) p.Add(Text(std::string(5000, 'q')));

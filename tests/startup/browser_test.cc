@@ -110,26 +110,14 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // tone and change nothing; so does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\r"},
       {0, "\x05"},
       {bk::kAltE},
-      {bk::kAltF},
-      {bk::kAltL},
-      {bk::kAltN},
       {bk::kAltM},
       {bk::kAltU},
       {bk::kAltI},
-      {bk::kAltOpenBracket},
-      {bk::kAltCloseBracket},
-      {bk::kAltLeft},
-      {bk::kAltRight},
-      {bk::kCtrlLeft},
-      {bk::kCtrlRight},
       {bk::kF1},
       {0, "?"},
       {bk::kF2},
-      {bk::kF3},
-      {bk::kF10},
       {0, "\x1b"},  // menus on
       {0, "z"},
       {bk::kAltK + 100},

@@ -53,6 +53,9 @@ class FaultyFile : public PlatformFile {
   int Length(int64_t* length) override { return real_->Length(length); }
   int Truncate(int64_t length) override { return real_->Truncate(length); }
   int Sync() override { return real_->Sync(); }
+  void StartWriteBack(int64_t offset, int64_t length) override {
+    real_->StartWriteBack(offset, length);
+  }
   int Lock(bool exclusive) override { return real_->Lock(exclusive); }
   int Unlock() override { return real_->Unlock(); }
   FileKey Key() override { return real_->Key(); }

@@ -14,6 +14,7 @@ std::string ScriptedKeys::Poll(int) {
   }
   std::string key = keys_.front().key;
   keys_.pop_front();
+  if (before_key) before_key(key);
   return key;
 }
 

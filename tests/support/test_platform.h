@@ -5,6 +5,7 @@
 #define VX2_TESTS_SUPPORT_TEST_PLATFORM_H_
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,9 @@ class ScriptedKeys : public KeySource {
   size_t Pending() const { return keys_.size(); }
   // Empty polls tolerated before KeysExhausted.
   int patience = 200000;
+  // Called with each key just before it is handed out: a test looks at
+  // the screen the key was typed on.
+  std::function<void(const std::string& key)> before_key;
 
  private:
   struct Scripted {

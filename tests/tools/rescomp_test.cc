@@ -337,7 +337,7 @@ TEST_F(ProgramScreens, ItemHeaderCaptionsStandBeforeFreeFields) {
     ExpectFree(row(7), 18, 16);
     ExpectFree(row(7), 37, 12);
     ExpectFree(row(7), 52, 19);
-    ExpectFree(row(9), 18, 16);
+    ExpectFree(row(9), 18, 21);  // the progress count of a pre-scan
     ExpectFree(row(9), 41, 30);
     ExpectFree(row(11), 18, 19);
     for (int col : {38, 50, 63}) ExpectFree(row(11), col, 1);
@@ -372,7 +372,8 @@ TEST_F(ProgramScreens, PanelsLeaveTheirValueFieldsFree) {
     Paint(lines, 6, 1, name);
     const int list_rows = lines == 25 ? 9 : lines == 43 ? 27 : 34;
     for (int r = 9; r < 9 + list_rows; ++r) ExpectFree(r, 17, 48);
-    EXPECT_LT(6 + Height(name) - 1, BottomRow(t.app.scr, 21));
+    // The rule above the message lines stays.
+    EXPECT_LT(6 + Height(name) - 1, BottomRow(t.app.scr, 20));
   }
 }
 

@@ -1,0 +1,290 @@
+// Stepping through the browser on the real terminal display: what one step
+// to the next item sends to the terminal and what it costs.
+//
+//   figure step_bytes   bytes sent to the terminal per step (<= 2048)
+//   figure step_cpu_ms  CPU of the program's thread per step (< 1)
+//
+// The display is the real curses one, on a pseudo-terminal of 80 x 25 that
+// is the process's standard input and output, with TERM=xterm-256color; a
+// thread counts what arrives on the other side. A packet of 200 items is
+// pre-scanned, its node list loaded, item 1 shown, and then the browser's
+// key loop is fed Up (the next item) kSteps times, then Alt+X.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_platform.h"
+#include "fixtures/node_records.h"
+#include "fixtures/packet_items.h"
+#include "fixtures/write_file.h"
+#include "items/file_access.h"
+#include "netdata/node_database.h"
+#include "packet/scan.h"
+#include "platform/break_watch.h"
+#include "platform/curses_display.h"
+#include "startup/browser_keys.h"
+#include "startup/browser_ops.h"
+#include "startup/browser_state.h"
+#include "ui/exit.h"
+#include "ui/resource_file.h"
+
+namespace vx2::bench {
+namespace {
+
+constexpr int kItems = 200;
+constexpr int kSteps = 1000;  // wraps through the packet five times
+constexpr uint16_t kHostNode = 1;
+// Quiet on the terminal this long means the terminal has all that was sent.
+constexpr auto kSettle = std::chrono::milliseconds(100);
+
+// The master side of a pseudo-terminal whose slave is standard input and
+// output; a thread counts the bytes that arrive.
+class PtyCounter {
+ public:
+  bool Open() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      return false;
+    }
+    const char* name = ::ptsname(master_);
+    if (name == nullptr) return false;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0) return false;
+    struct winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::ioctl(slave_, TIOCSWINSZ, &ws) != 0) return false;
+    std::fflush(stdout);
+    saved_out_ = ::dup(STDOUT_FILENO);
+    saved_in_ = ::dup(STDIN_FILENO);
+    if (::dup2(slave_, STDIN_FILENO) < 0 || ::dup2(slave_, STDOUT_FILENO) < 0) {
+      return false;
+    }
+    reader_ = std::thread([this] { Count(); });
+    return true;
+  }
+
+  // Gives the process its own standard input and output back.
+  void Restore() {
+    std::fflush(stdout);
+    if (saved_out_ >= 0) ::dup2(saved_out_, STDOUT_FILENO);
+    if (saved_in_ >= 0) ::dup2(saved_in_, STDIN_FILENO);
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+  }
+
+  // The bytes counted once the terminal has been quiet for kSettle.
+  int64_t Settled() {
+    int64_t seen = bytes_.load();
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quiet_since < kSettle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const int64_t now = bytes_.load();
+      if (now != seen) {
+        seen = now;
+        quiet_since = std::chrono::steady_clock::now();
+      }
+    }
+    return seen;
+  }
+
+ private:
+  void Count() {
+    std::vector<char> buf(1 << 16);
+    while (!stop_) {
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = ::read(master_, buf.data(), buf.size());
+      if (n > 0) bytes_ += n;
+      if (n <= 0 && (p.revents & POLLHUP)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int saved_out_ = -1;
+  int saved_in_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int64_t> bytes_{0};
+};
+
+double ThreadCpuMs() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 +
+         static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Nothing to wait for: the window is large enough from the start.
+class NoBreak : public BreakWatch {
+ public:
+  bool WaitForBreak(int) override { return false; }
+};
+
+// Silent until armed; then Up kSteps times and Alt+X. Notes the
+// terminal's byte count and the CPU when the first Up is asked for (item 1
+// is on the terminal) and when Alt+X is (every step is).
+class StepKeys : public KeySource {
+ public:
+  explicit StepKeys(PtyCounter& pty) : pty_(pty) {}
+  // Keys come only to a waiting read, as typed ones do: the polls of
+  // the program's own loops find none.
+  std::string Poll(int wait_ms) override {
+    if (!armed || wait_ms <= 0) return std::string();
+    const int k = given_++;
+    if (k == 0) {
+      start_bytes = pty_.Settled();
+      start_cpu_ms = ThreadCpuMs();
+    }
+    if (k < kSteps) return ExtKey(browser_keys::kUp);
+    if (k == kSteps) {
+      end_cpu_ms = ThreadCpuMs();
+      end_bytes = pty_.Settled();
+      return ExtKey(browser_keys::kAltX);
+    }
+    return std::string();
+  }
+
+  bool armed = false;
+  int64_t start_bytes = 0, end_bytes = 0;
+  double start_cpu_ms = 0, end_cpu_ms = 0;
+
+ private:
+  static std::string ExtKey(int scan) {
+    return std::string(1, '\0') + static_cast<char>(scan);
+  }
+  PtyCounter& pty_;
+  int given_ = 0;
+};
+
+struct TerminalApp {
+  explicit TerminalApp(PtyCounter& pty)
+      : display(no_break),
+        keys(pty),
+        app(Platform{screen, display, keys, clock, speaker, console, files,
+                     env}) {
+    app.set.clock = false;
+    app.set.sound = false;
+    app.scr.console_mode = false;
+    app.scr.main_on_display = false;
+  }
+  CellScreen screen;
+  NoBreak no_break;
+  CursesDisplay display;
+  StepKeys keys;
+  SystemClock clock;
+  NoSound speaker;
+  NullConsole console;
+  PosixFileServices files;
+  FixedEnvironment env;
+  App app;
+};
+
+// Items that differ in every field of the header panel.
+void WriteFiles(const std::string& dir) {
+  std::vector<fixture::NodeRecord> nodes;
+  for (uint16_t n = 1; n <= 400; ++n) {
+    fixture::NodeRecord r;
+    r.node = n;
+    r.name = "Bench BBS number " + std::to_string(n);
+    r.phone = "206-555-" + std::to_string(1000 + n);
+    nodes.push_back(r);
+  }
+  fixture::WriteFile(dir + kNodeFileName, fixture::NodeList(nodes));
+  fixture::Packet p;
+  for (int i = 0; i < kItems; ++i) {
+    fixture::Item item;
+    item.from_node = static_cast<uint16_t>(1 + (i * 37) % 400);
+    item.from_user = static_cast<uint16_t>(1 + i % 9);
+    item.to_node = static_cast<uint16_t>(1 + (i * 11) % 400);
+    item.main_type = static_cast<uint16_t>(i % 3 == 0 ? 28 : 2);
+    item.stamp = 1700000000u + static_cast<uint32_t>(i) * 4099u;
+    if (i % 5 == 0) {
+      item.To({static_cast<uint16_t>(1 + i % 400),
+               static_cast<uint16_t>(1 + (i + 50) % 400), 450});
+    }
+    item.text.assign(100 + (i * 53) % 2000, static_cast<char>('a' + i % 26));
+    p.Add(item);
+  }
+  fixture::WriteFile(dir + "P1.NET", p.bytes());
+}
+
+}  // namespace
+}  // namespace vx2::bench
+
+int main() {
+  using namespace vx2::bench;
+  BenchDir dir;
+  const std::string d = dir.path() + "/";
+  WriteFiles(d);
+  ::setenv("TERM", "xterm-256color", 1);
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
+
+  PtyCounter pty;
+  if (!pty.Open()) {
+    pty.Restore();
+    std::fprintf(stderr, "no pseudo-terminal\n");
+    return 1;
+  }
+  TerminalApp t(pty);
+  vx2::App& app = t.app;
+  app.host.temp_dir = d;
+  app.host.sharing = true;
+  app.set.auto_repair = vx2::AutoRepair::kYes;
+  app.pkt.dir = d;
+  app.pkt.file = "P1.NET";
+  app.pkt.host_node = kHostNode;
+  bool ok = false;
+  try {
+    vx2::LoadATable(app);
+    ok = vx2::Scan(app, d, "P1.NET") && vx2::ReadNet(app, d);
+    if (ok) {
+      // Leaving asks nothing about nonexistent nodes and writes nothing.
+      vx2::BrowserOps ops = vx2::DefaultBrowserOps();
+      ops.count_nonex = nullptr;
+      ops.edit_nonex = nullptr;
+      ops.rewrite = nullptr;
+      // Alt+X then leaves without a question.
+      app.set.safety = false;
+      vx2::BrowserState b{app, ops};
+      app.pkt.current = 1;
+      vx2::Repaint(b);
+      t.keys.armed = true;
+      vx2::BrowseItems(b);
+    }
+  } catch (const vx2::ProgramExit& e) {
+    ok = false;
+  }
+  t.display.Shutdown();
+  pty.Restore();
+  if (!ok || t.keys.end_bytes == 0) {
+    std::fprintf(stderr, "the browser did not step through the packet\n");
+    return 1;
+  }
+  std::fprintf(
+      stderr, "first screen %lld bytes; %d steps: %lld bytes, %.1f ms of CPU\n",
+      static_cast<long long>(t.keys.start_bytes), kSteps,
+      static_cast<long long>(t.keys.end_bytes - t.keys.start_bytes),
+      t.keys.end_cpu_ms - t.keys.start_cpu_ms);
+  Figure("step_bytes",
+         static_cast<double>(t.keys.end_bytes - t.keys.start_bytes) / kSteps);
+  Figure("step_cpu_ms", (t.keys.end_cpu_ms - t.keys.start_cpu_ms) / kSteps);
+  return 0;
+}

@@ -1,0 +1,208 @@
+#include "netdata/net_list.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "items/keyboard.h"
+#include "netdata/node_detail.h"
+#include "platform/key_source.h"
+#include "startup/app.h"
+#include "ui/resource_file.h"
+#include "ui/screens.h"
+#include "ui/scroll_list.h"
+#include "ui/status_display.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+// The screen "netlist": drawn at row 2, the header in row 3, the list from
+// row 9 on every height, 14 lines on 25 rows, 32 on 43 and 39 on 50.
+namespace layout {
+constexpr int kScreenRow = 2;
+constexpr int kScreenCol = 1;
+constexpr int kHeaderRow = 3;
+constexpr int kNetNameCol = 25;
+constexpr int kCountEndCol = 72;
+constexpr int kFirstRow = 9;
+constexpr int kBarCol = 74;
+constexpr int kLines25 = 14;
+constexpr int kLines43 = 32;
+constexpr int kLines50 = 39;
+// The fields of a line: each is a blank, the field and a blank.
+constexpr int kNodeCol = 6, kNodeWidth = 6;
+constexpr int kNameCol = 15, kNameWidth = 40;
+constexpr int kHopCol = 58, kHopWidth = 6;
+constexpr int kHopsCol = 67, kHopsWidth = 5;
+
+int Lines(const ScreenState& s) {
+  return s.lines == 43 ? kLines43 : s.lines == 50 ? kLines50 : kLines25;
+}
+}  // namespace layout
+
+constexpr int kYellow = 14, kCyan = 11, kBlue = 1;
+constexpr char kEnter = '\r';
+constexpr char kEsc = 27;
+constexpr int kScanF1 = 59;
+constexpr int kMaxShownHops = 9999;
+
+std::string Right(const std::string& text, int width) {
+  const size_t w = static_cast<size_t>(width);
+  if (text.size() >= w) return text.substr(0, w);
+  return std::string(w - text.size(), ' ') + text;
+}
+std::string Left(std::string text, int width) {
+  text.resize(static_cast<size_t>(width), ' ');
+  return text;
+}
+
+// The name bytes up to the first zero byte, blanks removed at both ends.
+std::string NameText(const std::array<char, 40>& name) {
+  std::string s(name.data(), name.size());
+  s = s.substr(0, s.find('\0'));
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool IsExt(const std::string& key, int scan) {
+  return key.size() == 2 && key[0] == '\0' &&
+         static_cast<uint8_t>(key[1]) == scan;
+}
+
+// The list's pull-down menus (menus 22 "netlist" and 23 "help"). Until the
+// menus are part of the program, opening them gives ESC back, so ESC
+// leaves the list. Their call goes here.
+std::string OpenNetListMenus(App& app) {
+  static_cast<void>(app);
+  return std::string(1, kEsc);
+}
+
+// The help topic "NL". Until the help viewer is part of the program, F1
+// shows nothing and reports no change. Its call goes here, returning
+// whether it painted the screen.
+bool ShowNetListHelp(App& app) {
+  static_cast<void>(app);
+  return false;
+}
+
+class NetListScreen {
+ public:
+  explicit NetListScreen(App& app) : app_(app) {
+    list_.count = app.nodes.Count();
+    list_.page = layout::Lines(app.scr);
+    list_.Fit();
+  }
+
+  void Run() {
+    DrawAll();
+    std::string pending;
+    for (;;) {
+      std::string key = pending.empty() ? GetKey(app_, kKeyWaitForceClock)
+                                        : std::move(pending);
+      pending.clear();
+      const bool from_menus = from_menus_;
+      from_menus_ = false;
+      if (ListKey(app_, list_, key, layout::kFirstRow, Painter()) !=
+          ListMove::kOther) {
+        DrawBar();
+        continue;
+      }
+      if (key.size() == 1 && key[0] == kEnter) {
+        const int32_t index = list_.Current();
+        ShowNode(app_, app_.nodes.entries[static_cast<size_t>(index)].node,
+                 app_.pkt.current, false, -index, list_.count > 1);
+        // The node list may have been loaded anew.
+        list_.count = app_.nodes.Count();
+        if (list_.count == 0) return;
+        list_.Fit();
+        app_.scr.main_on_display = false;
+        ShowMain(app_);
+        DrawAll();
+      } else if (key == "?" || IsExt(key, kScanF1)) {
+        if (ShowNetListHelp(app_)) DrawAll();
+      } else if (key.size() == 1 && key[0] == kEsc) {
+        if (app_.set.use_pull_down && !from_menus) {
+          from_menus_ = true;
+          pending = OpenNetListMenus(app_);
+          if (pending.empty()) DrawAll();
+          continue;
+        }
+        return;
+      } else if (!key.empty()) {
+        LoTone(app_);
+      }
+    }
+  }
+
+ private:
+  ListLinePainter Painter() {
+    return [this](int row, int32_t entry, bool cursor) {
+      ListNetLine(app_, entry, list_.count, row, cursor ? row : 0);
+    };
+  }
+
+  void DrawAll() {
+    using namespace layout;
+    ShowGUI(app_, kScreenRow, kScreenCol, "netlist" + app_.scr.suffix);
+    // The list covers the browser screen: it is painted anew afterwards.
+    app_.scr.main_on_display = false;
+    ShowStat(app_);
+    if (!app_.pkt.net_name.empty()) {
+      PrintAt(app_, kHeaderRow, kNetNameCol, kYellow, kBlue,
+              "- " + app_.pkt.net_name);
+    }
+    const int n = list_.count;
+    const std::string count =
+        std::to_string(n) + (n == 1 ? " Node" : " Nodes");
+    PrintAt(app_, kHeaderRow, kCountEndCol - static_cast<int>(count.size()) + 1,
+            kYellow, kBlue, count);
+    DrawListPage(list_, kFirstRow, Painter());
+    DrawBar();
+  }
+
+  // The position bar, when there are more nodes than lines.
+  void DrawBar() {
+    if (list_.count <= list_.page) return;
+    VertiBar(app_, layout::kBarCol, layout::kFirstRow,
+             layout::kFirstRow + list_.page - 1, list_.count, list_.Current());
+  }
+
+  App& app_;
+  ScrollList list_;
+  bool from_menus_ = false;  // the next key is the menus' choice
+};
+
+}  // namespace
+
+void ListNet(App& app) {
+  if (app.nodes.Count() < 1) {
+    PopUp(app, "nonet");
+    return;
+  }
+  NetListScreen(app).Run();
+}
+
+void ListNetLine(App& app, int index, int count, int row, int cursor_row) {
+  using namespace layout;
+  if (index < 1 || index > count || index > app.nodes.Count()) return;
+  const NodeEntry& e = app.nodes.entries[static_cast<size_t>(index)];
+  const bool cursor = row == cursor_row;
+  const bool own = e.node == app.pkt.host_node;
+  const int fore = cursor ? ListFore(app, true) : own ? kCyan : ListFore(app, false);
+  const int back = ListBack(app, cursor);
+  const bool routed = e.hops >= 1 && e.hops <= kMaxShownHops;
+  const std::string next_hop =
+      own ? "[Here]" : routed ? "@" + std::to_string(e.next_hop) : "---";
+  const std::string hops = !own && routed ? std::to_string(e.hops) : "---";
+  auto field = [&](int col, const std::string& text) {
+    PrintAt(app, row, col, fore, back, " " + text + " ");
+  };
+  field(kNodeCol, Right("@" + std::to_string(e.node), kNodeWidth));
+  field(kNameCol, Left(NameText(e.name), kNameWidth));
+  field(kHopCol, Right(next_hop, kHopWidth));
+  field(kHopsCol, Right(hops, kHopsWidth));
+}
+
+}  // namespace vx2

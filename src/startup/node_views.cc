@@ -1,0 +1,78 @@
+#include "startup/node_views.h"
+
+#include "items/index_record.h"
+#include "items/item_access.h"
+#include "netdata/dest_list.h"
+#include "netdata/net_list.h"
+#include "netdata/node_detail.h"
+#include "packet/item_header.h"
+#include "platform/error_numbers.h"
+#include "startup/app.h"
+#include "ui/screens.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+bool Blanked(App& app) {
+  IndexRecord r;
+  return ReadIndex(app, app.pkt.current, &r) == err::kNone &&
+         r.main_type == kBlankedType;
+}
+
+// The views that need the node list refuse without it: /LOMEM has its own
+// pop-up, since the list is then never loaded.
+bool NodeDataOrPopUp(App& app) {
+  if (app.start.lomem) {
+    PopUp(app, "lomemused");
+    return false;
+  }
+  if (!app.nodes.Loaded()) {
+    PopUp(app, "nonet");
+    return false;
+  }
+  return true;
+}
+
+void AfterView(BrowserState& b) {
+  App& app = b.app;
+  if (!app.set.sticky_list) app.pkt.current = b.saved_item;
+  app.scr.main_on_display = false;
+  Repaint(b);
+}
+
+}  // namespace
+
+void NodeDetailOfCurrent(BrowserState& b) {
+  App& app = b.app;
+  if (!NodeDataOrPopUp(app)) return;
+  if (Blanked(app) || !GetItem(app, app.pkt.current)) {
+    LoTone(app);
+    return;
+  }
+  b.saved_item = app.pkt.current;
+  ShowNode(app, app.item.from_node, app.pkt.current, true, 0,
+           app.pkt.item_count > 1);
+  AfterView(b);
+}
+
+void DestListOfCurrent(BrowserState& b) {
+  App& app = b.app;
+  if (Blanked(app)) {
+    LoTone(app);
+    return;
+  }
+  b.saved_item = app.pkt.current;
+  ListDest(app, app.pkt.current);
+  AfterView(b);
+}
+
+void NodeListOfNetwork(BrowserState& b) {
+  App& app = b.app;
+  if (!NodeDataOrPopUp(app)) return;
+  b.saved_item = app.pkt.current;
+  ListNet(app);
+  AfterView(b);
+}
+
+}  // namespace vx2

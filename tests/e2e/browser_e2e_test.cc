@@ -1,0 +1,366 @@
+// The browser in a real terminal on the demo BBS: stepping through a
+// packet, tagging and deleting items, the rewrite at the exit, the notice
+// about junk before the first item, and the colours of the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/terminal_screen.h"
+#include "fixtures/bytes.h"
+#include "fixtures/packet_items.h"
+#include "mkdemo/demo_bbs.h"
+#include "support/test_app.h"
+#include "support/tmux_session.h"
+
+namespace vx2::test {
+namespace {
+
+using fixture::Bytes;
+
+// One item of a packet file as it lies on disk.
+struct ItemSpan {
+  size_t offset;  // 0-based
+  size_t size;    // header + 2 x destination count + text length
+  uint16_t main_type;
+  int16_t dest_count;
+};
+
+// Walks the items of a packet that starts with an item and has no damage.
+std::vector<ItemSpan> WalkItems(const Bytes& packet) {
+  std::vector<ItemSpan> items;
+  size_t at = 0;
+  while (at + fixture::kItemHeaderSize <= packet.size()) {
+    const auto dest_count = static_cast<int16_t>(fixture::Get16(packet, at + 12));
+    const auto text_length = static_cast<int32_t>(fixture::Get32(packet, at + 18));
+    const size_t size = fixture::kItemHeaderSize + 2 * dest_count + text_length;
+    items.push_back({at, size, fixture::Get16(packet, at + 8), dest_count});
+    at += size;
+  }
+  EXPECT_EQ(at, packet.size()) << "the packet does not end with an item";
+  return items;
+}
+
+// Sets an option of the demo's BRIQ.INI, whose key lines read four
+// blanks, the key in 19 columns, "= " and the value.
+std::string SetOption(std::string ini, const std::string& key,
+                      const std::string& value) {
+  std::string field = "    " + key;
+  field.resize(4 + 19, ' ');
+  field += "= ";
+  const size_t at = ini.find(field);
+  EXPECT_NE(at, std::string::npos) << key;
+  if (at == std::string::npos) return ini;
+  const size_t end = ini.find("\r\n", at);
+  return ini.replace(at, end - at, field + value);
+}
+
+Bytes ReadBytes(const TempDir& dir, const std::string& name) {
+  const std::string text = dir.Read(name);
+  return Bytes(text.begin(), text.end());
+}
+
+class BrowserE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  }
+
+  // Starts the program on the demo BBS and waits for the packet list.
+  void StartOnTheDemo() {
+    ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
+    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
+                                 kStartTimeout))
+        << tmux.Screen();
+  }
+  // Moves the cursor bar of the packet list onto the file and loads it.
+  void ChoosePacket(const std::string& file) {
+    int row = 0;
+    for (int r = 9; r <= 17 && row == 0; ++r) {
+      if (screen.Text(r, 36, 12) == file + std::string(12 - file.size(), ' ')) {
+        row = r;
+      }
+    }
+    ASSERT_NE(row, 0) << file << " is not in the list\n" << tmux.Screen();
+    for (int r = 10; r <= row; ++r) {
+      tmux.Keys("Down");
+      ASSERT_TRUE(tmux.WaitFor(
+          [&](const std::string&) { return screen.Cell(r, 20).back == 7; }))
+          << tmux.Screen();
+    }
+    tmux.Keys("Enter");
+  }
+  void WaitForBrowser() {
+    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
+        << tmux.Screen();
+  }
+  // Alt+X on P1.NET, whose blanked item counts as deleted: declining the
+  // rewrite ends the program and leaves the packet as it was.
+  void ExitFromP1WithoutRewrite() {
+    const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
+    const Bytes original = ReadBytes(dir, packet_file);
+    tmux.Keys("M-x");
+    ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
+        << tmux.Screen();
+    tmux.Type("y");
+    ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
+        << tmux.Screen();
+    tmux.Type("n");
+    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+    EXPECT_EQ(tmux.ExitStatus(), 0);
+    EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
+  }
+  // Alt+X without marks: one question, then the program ends with code 0.
+  void ExitWithoutMarks() {
+    tmux.Keys("M-x");
+    ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit VEXA-II?"))
+        << tmux.Screen();
+    tmux.Type("y");
+    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+    EXPECT_EQ(tmux.ExitStatus(), 0);
+  }
+
+  TempDir dir;
+  TmuxSession tmux;
+  TerminalScreen screen{tmux};
+};
+
+TEST_F(BrowserE2eTest, StepTagDeleteAndRewriteAtTheExit) {
+  const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
+  const Bytes original = ReadBytes(dir, packet_file);
+  const std::vector<ItemSpan> items = WalkItems(original);
+  ASSERT_EQ(items.size(), 52u);
+  // Every item is addressed through its to node, so that the rewrite's
+  // normalised destination fields are the ones stored.
+  for (const ItemSpan& item : items) ASSERT_EQ(item.dest_count, 0);
+
+  StartOnTheDemo();
+  ChoosePacket("P1.NET");
+  WaitForBrowser();
+  ASSERT_TRUE(screen.WaitForItem(1, 52)) << tmux.Screen();
+
+  // Up is the next item, Right ten on, PgUp a hundred on (at most the
+  // last); Up wraps to the first, Down back to the last; PgDn goes back a
+  // hundred (at least to the first); End and Home.
+  const struct {
+    const char* key;
+    int item;
+  } steps[] = {{"Up", 2},    {"Right", 12}, {"PgUp", 52}, {"Up", 1},
+               {"Down", 52}, {"Left", 42},  {"PgDn", 1},  {"End", 52},
+               {"Home", 1}};
+  for (const auto& step : steps) {
+    tmux.Keys(step.key);
+    ASSERT_TRUE(screen.WaitForItem(step.item, 52))
+        << step.key << "\n" << tmux.Screen();
+  }
+
+  // Space tags item 1: the tag mark in light cyan on blue.
+  tmux.Keys("Space");
+  ASSERT_TRUE(screen.WaitForCell(11, 38, "■")) << tmux.Screen();
+  EXPECT_EQ(screen.Cell(11, 38).fore, 11);
+  EXPECT_EQ(screen.Cell(11, 38).back, 1);
+  EXPECT_EQ(screen.Cell(11, 50).ch, " ");
+
+  // Del on items 2 and 3: the deleted mark, the type in light cyan.
+  for (int n : {2, 3}) {
+    tmux.Keys("Up");
+    ASSERT_TRUE(screen.WaitForItem(n, 52)) << tmux.Screen();
+    EXPECT_EQ(screen.Cell(11, 50).ch, " ");
+    tmux.Keys("DC");
+    ASSERT_TRUE(screen.WaitForCell(11, 50, "■")) << tmux.Screen();
+    EXPECT_EQ(screen.Cell(11, 18).fore, 11);
+    EXPECT_EQ(screen.Cell(11, 38).ch, " ");  // not tagged
+  }
+
+  // The blanked item of the packet is dropped with the two: three in all.
+  tmux.Keys("M-x");
+  ASSERT_TRUE(tmux.WaitForText("3 items will be PERMANENTLY deleted!"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit VEXA-II? [Y/n]"))
+      << tmux.Screen();
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
+      << tmux.Screen();
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+
+  Bytes expected;
+  int blanked = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ItemSpan& item = items[i];
+    if (i == 1 || i == 2) continue;  // deleted with Del
+    if (item.main_type == fixture::kBlankedMainType) {
+      ++blanked;
+      continue;
+    }
+    expected.insert(expected.end(), original.begin() + item.offset,
+                    original.begin() + item.offset + item.size);
+  }
+  ASSERT_EQ(blanked, 1);
+  const Bytes rewritten = ReadBytes(dir, packet_file);
+  EXPECT_EQ(rewritten.size(), expected.size());
+  EXPECT_TRUE(rewritten == expected) << "the rewritten packet differs";
+  // Nothing of the run is left behind in the packet's directory.
+  EXPECT_FALSE(dir.Exists(std::string(demo::kNet1Dir) + "/_VX2_TMP.001"));
+}
+
+TEST_F(BrowserE2eTest, JunkBeforeTheFirstItemIsNoticedOnce) {
+  const std::string packet_file = std::string(demo::kNet1Dir) + "/CHECK.NET";
+  const Bytes original = ReadBytes(dir, packet_file);
+  ASSERT_EQ(WalkItems(Bytes(original.begin() + 10, original.end())).size(),
+            3u);
+
+  StartOnTheDemo();
+  ChoosePacket("CHECK.NET");
+  // The demo's settings: SAFETY on and AUTO_REPAIR ASK, so both questions
+  // are asked, each with its default no.
+  ASSERT_TRUE(tmux.WaitForText("WARNING: CHECK.NET might not be a valid "
+                               "packet!"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Do you want to load it anyway? [y/N]"));
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForText("Errors detected in this packet!  Correct "
+                               "them? [y/N]"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("[Answering NO will abort loading this "
+                               "packet]"));
+  tmux.Type("y");
+
+  ASSERT_TRUE(tmux.WaitForText("Notice: First 10 bytes of packet are "
+                               "invalid!"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Use ALT+C to rewrite packet.  Press any "
+                               "key..."));
+  EXPECT_TRUE(screen.WaitForItem(1, 3)) << tmux.Screen();
+  tmux.Type("x");  // ends the pause
+  WaitForBrowser();
+  EXPECT_EQ(tmux.Screen().find("Notice:"), std::string::npos);
+
+  // Stepping round the packet does not bring the notice back.
+  for (int n : {2, 3, 1}) {
+    tmux.Keys("Up");
+    ASSERT_TRUE(screen.WaitForItem(n, 3)) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("Notice:"), std::string::npos);
+  }
+
+  // Nothing was marked: the exit leaves the packet as it was.
+  ExitWithoutMarks();
+  EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
+}
+
+TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
+  StartOnTheDemo();
+  ChoosePacket("P1.NET");
+  WaitForBrowser();
+  ASSERT_TRUE(screen.WaitForItem(1, 52)) << tmux.Screen();
+
+  const struct {
+    const char* what;
+    int row, col;
+    int fore, back;
+  } cells[] = {
+      {"the frame", 10, 1, 14, 1},
+      {"a caption", 9, 10, 11, 1},
+      {"message line 1", 21, 6, 11, 1},
+      {"message line 2", 22, 6, 11, 1},
+      {"the network name", 7, 18, 14, 1},
+      {"the file name", 7, 37, 14, 1},
+      {"the packet size", 7, 60, 14, 1},
+      {"the item number", 9, 18, 11, 1},
+      {"\" of \"", 9, 20, 14, 1},
+      {"the item count", 9, 23, 11, 1},
+      {"the type", 11, 18, 15, 1},
+      {"the type label", 12, 18, 15, 1},
+      {"the age", 13, 18, 15, 1},
+      {"the sender", 16, 18, 15, 1},
+      {"the destination", 17, 18, 15, 1},
+      {"the PAUSE mark", 25, 13, 11, 1},
+  };
+  const auto all = tmux.Cells();
+  for (const auto& c : cells) {
+    const TermCell& cell = all[c.row - 1][c.col - 1];
+    EXPECT_NE(cell.ch, " ") << c.what;
+    EXPECT_EQ(cell.fore, c.fore) << c.what;
+    EXPECT_EQ(cell.back, c.back) << c.what;
+  }
+  EXPECT_EQ(screen.Field(7, 18, 16), "BRIQnet");
+  EXPECT_EQ(screen.Field(7, 37, 12), "P1.NET");
+  EXPECT_EQ(screen.Field(7, 52, 19), "        8,352 Bytes");
+  // The packet list has left the rule above the message lines in place.
+  EXPECT_EQ(screen.Text(20, 1, 3), "╟──");
+
+  // On the last item the position bar is full: light red blocks, the
+  // percentage in yellow.
+  tmux.Keys("End");
+  ASSERT_TRUE(screen.WaitForItem(52, 52)) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return screen.Text(9, 41, 30) ==
+           [] {
+             std::string bar;
+             for (int i = 0; i < 25; ++i) bar += "█";
+             return bar + " 100%";
+           }();
+  })) << tmux.Screen();
+  EXPECT_EQ(screen.Cell(9, 41).fore, 12);
+  EXPECT_EQ(screen.Cell(9, 65).fore, 12);
+  EXPECT_EQ(screen.Cell(9, 67).fore, 14);
+  EXPECT_EQ(screen.Cell(9, 67).back, 1);
+
+  ExitFromP1WithoutRewrite();
+}
+
+TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
+  // Full screens of the working row count, starting at 50 rows.
+  std::string ini = dir.Read("BRIQ.INI");
+  ini = SetOption(ini, "SCR_MAX_REZ", "ON");
+  ini = SetOption(ini, "MAX_REZ_GUI", "ON");
+  ini = SetOption(ini, "VID_DEFAULT", "50 ");
+  dir.Write("BRIQ.INI", ini);
+
+  ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 50));
+  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
+                               kStartTimeout))
+      << tmux.Screen();
+  tmux.Keys("Enter");  // P1.NET, the first entry
+
+  // The panel moves down 12 rows on 50 lines and 9 on 43; the rule, the
+  // message lines and the status line move to the bottom. Ctrl+V goes on
+  // to the next size (after 50 it wraps to 25), Alt+V turns high
+  // resolution off.
+  const struct {
+    const char* key;
+    int lines;
+    int item_row;
+    int message_row;
+    const char* hires_mark;
+  } sizes[] = {{"", 50, 21, 46, "■"},
+               {"C-v", 25, 9, 21, "■"},
+               {"C-v", 43, 18, 39, "■"},
+               {"M-v", 25, 9, 21, " "}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::string(size.key) + " " + std::to_string(size.lines));
+    if (size.key[0] != '\0') tmux.Keys(size.key);
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+      // The row count of the status line.
+      return screen.Field(size.lines, 47, 5) ==
+             "[ " + std::to_string(size.lines) + "]";
+    })) << tmux.Screen();
+    ASSERT_TRUE(screen.WaitForItem(1, 52, size.item_row)) << tmux.Screen();
+    EXPECT_EQ(screen.Field(size.item_row - 2, 18, 16), "BRIQnet");
+    EXPECT_EQ(screen.Field(size.item_row + 2, 18, 19), "2/0");
+    EXPECT_EQ(screen.Field(size.message_row, 6, 69),
+              "Use cursor pad keys to step through packet");
+    EXPECT_EQ(screen.Text(size.message_row - 1, 1, 3), "╟──");
+    EXPECT_EQ(screen.Text(size.lines - 1, 1, 1), "╚");
+    EXPECT_EQ(screen.Cell(size.lines, 37).ch, size.hires_mark);
+  }
+  ExitFromP1WithoutRewrite();
+}
+
+}  // namespace
+}  // namespace vx2::test
