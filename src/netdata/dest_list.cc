@@ -81,9 +81,7 @@ bool IsExt(const std::string& key, int scan) {
 }
 
 // Whether the node list can be used: loaded, and not a /LOMEM run.
-bool NodeData(const App& app) {
-  return app.nodes.Loaded() && !app.start.lomem;
-}
+bool NodeData(const App& app) { return app.nodes.Loaded() && !app.start.lomem; }
 
 // The list's pull-down menus (menus 16 "dlistselect" and 17 "help").
 // Until the menus are part of the program, opening them gives ESC back,
@@ -223,14 +221,13 @@ class DestListScreen {
     const CurrentItem& it = app_.item;
     const uint32_t main_type = it.main_type, minor_type = it.minor_type;
     // The type label reads the item again; the record stays this item.
-    const std::string label =
-        ItemName(app_, item_, main_type, minor_type);
+    const std::string label = ItemName(app_, item_, main_type, minor_type);
     PrintAt(app_, kItemRow, kItemCol, kWhite, kBlue,
             std::string(kItemWidth, ' '));
     const std::string number = std::to_string(item_);
     PrintAt(app_, kItemRow, kItemCol, kCyan, kBlue, number);
-    PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()),
-            kYellow, kBlue, " of ");
+    PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()), kYellow,
+            kBlue, " of ");
     PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()) + 4,
             kCyan, kBlue, std::to_string(app_.pkt.item_count));
     const int n = list_.count;

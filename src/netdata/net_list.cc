@@ -154,8 +154,7 @@ class NetListScreen {
               "- " + app_.pkt.net_name);
     }
     const int n = list_.count;
-    const std::string count =
-        std::to_string(n) + (n == 1 ? " Node" : " Nodes");
+    const std::string count = std::to_string(n) + (n == 1 ? " Node" : " Nodes");
     PrintAt(app_, kHeaderRow, kCountEndCol - static_cast<int>(count.size()) + 1,
             kYellow, kBlue, count);
     DrawListPage(list_, kFirstRow, Painter());
@@ -190,11 +189,14 @@ void ListNetLine(App& app, int index, int count, int row, int cursor_row) {
   const NodeEntry& e = app.nodes.entries[static_cast<size_t>(index)];
   const bool cursor = row == cursor_row;
   const bool own = e.node == app.pkt.host_node;
-  const int fore = cursor ? ListFore(app, true) : own ? kCyan : ListFore(app, false);
+  const int fore = cursor ? ListFore(app, true)
+                   : own  ? kCyan
+                          : ListFore(app, false);
   const int back = ListBack(app, cursor);
   const bool routed = e.hops >= 1 && e.hops <= kMaxShownHops;
-  const std::string next_hop =
-      own ? "[Here]" : routed ? "@" + std::to_string(e.next_hop) : "---";
+  const std::string next_hop = own      ? "[Here]"
+                               : routed ? "@" + std::to_string(e.next_hop)
+                                        : "---";
   const std::string hops = !own && routed ? std::to_string(e.hops) : "---";
   auto field = [&](int col, const std::string& text) {
     PrintAt(app, row, col, fore, back, " " + text + " ");

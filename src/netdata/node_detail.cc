@@ -140,8 +140,8 @@ bool ShowNodeDetailHelp(App& app) {
 
 class NodeView {
  public:
-  NodeView(App& app, uint32_t node, int32_t item, bool item_title,
-           int position, bool can_step)
+  NodeView(App& app, uint32_t node, int32_t item, bool item_title, int position,
+           bool can_step)
       : app_(app),
         node_(node),
         item_(item),
@@ -212,7 +212,7 @@ class NodeView {
     return app_.pkt.item_count;
   }
   int32_t Index() const {
-    return mode() == Mode::kNodes  ? -position_
+    return mode() == Mode::kNodes   ? -position_
            : mode() == Mode::kDests ? position_
                                     : item_;
   }
@@ -334,7 +334,9 @@ class NodeView {
     Put(kNodeRow, kGroupCol, kGroupWidth, kWhite, std::to_string(rec.group));
     const bool hops_shown = rec.hops >= 0 && rec.hops <= kMaxShownHops;
     Put(kNodeRow, kHopsCol, kHopsWidth, kWhite,
-        own ? "" : hops_shown ? std::to_string(rec.hops) : "---");
+        own          ? ""
+        : hops_shown ? std::to_string(rec.hops)
+                     : "---");
     if (own) {
       Put(kNodeRow, kNextHopCol, kNextHopWidth, kCyan, "[Here]");
     } else {
@@ -349,9 +351,8 @@ class NodeView {
     const FlagTable& table = new_flags ? kNewFlags : kOldFlags;
     PaintFlags(rec.flags, table);
     Put(kGroupCoordRow, kCoordCol, kCoordWidth, kWhite,
-        (rec.flags & kGroupCoord(table))
-            ? "(" + std::to_string(rec.group) + ")"
-            : "");
+        (rec.flags & kGroupCoord(table)) ? "(" + std::to_string(rec.group) + ")"
+                                         : "");
     Put(kAreaCoordRow, kCoordCol, kCoordWidth, kWhite,
         (rec.flags & kAreaCoord(table))
             ? "(" + phone.substr(0, phone.find('-')) + ")"
@@ -376,9 +377,9 @@ class NodeView {
     const bool next_hop_hint =
         known_ && hops_ >= 2 && hops_ <= 9998 &&
         (mode() != Mode::kNodes || app_.nodes.Count() > 1);
-    const std::string hint =
-        next_hop_hint ? "Press ALT+H for next hop data, or " + esc
-                      : flags_line + " " + kMark + " " + esc;
+    const std::string hint = next_hop_hint
+                                 ? "Press ALT+H for next hop data, or " + esc
+                                 : flags_line + " " + kMark + " " + esc;
     if (Stepping()) {
       Message(app_, 1,
               std::string("Use LEFT/RIGHT arrows to view ") +

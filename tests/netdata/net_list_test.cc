@@ -41,15 +41,15 @@ TEST_F(NetListTest, LinesFieldByField) {
   const LineCase cases[] = {
       {Node(12, "Far Away", 9, 2), "    @12 ", "Far Away", "     @9 ",
        "     2 ", test::kWhiteOnBlue},
-      {Node(kOwnNode, "Home", 0, 0), "     @7 ", "Home", " [Here] ",
-       "   --- ", test::kCyanOnBlue},
+      {Node(kOwnNode, "Home", 0, 0), "     @7 ", "Home", " [Here] ", "   --- ",
+       test::kCyanOnBlue},
       // No route: hop count 0, above 9999, or negative.
       {Node(13, "No Route", 9, 0), "    @13 ", "No Route", "    --- ",
        "   --- ", test::kWhiteOnBlue},
       {Node(14, "Too Far", 9, 10000), "    @14 ", "Too Far", "    --- ",
        "   --- ", test::kWhiteOnBlue},
-      {Node(15, "Wrapped", 9, -1), "    @15 ", "Wrapped", "    --- ",
-       "   --- ", test::kWhiteOnBlue},
+      {Node(15, "Wrapped", 9, -1), "    @15 ", "Wrapped", "    --- ", "   --- ",
+       test::kWhiteOnBlue},
       // Blanks at both ends of the name go; node numbers are unsigned.
       {Node(40000, "  Spaced  ", 9, 9999), " @40000 ", "Spaced", "     @9 ",
        "  9999 ", test::kWhiteOnBlue},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ class NetViewsRig {
   static std::string Trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
+  }
+  // Blanks removed at both ends.
+  static std::string Stripped(std::string s) {
+    s = Trimmed(std::move(s));
+    return s.substr(std::min(s.size(), s.find_first_not_of(' ')));
   }
 
   TestApp t;

@@ -37,8 +37,8 @@ class NodeDetailTest : public ::testing::Test, public test::NetViewsRig {
   void ExtRegions() {
     std::filesystem::create_directory(t.dir.File("REGIONS"));
     t.dir.Write("REGIONS/" + fixture::ExtRegionFileName("206"),
-                fixture::RegionFile({{"Downtown Seattle", {"555"}},
-                                     {"Bellevue", {"556"}}}));
+                fixture::RegionFile(
+                    {{"Downtown Seattle", {"555"}}, {"Bellevue", {"556"}}}));
   }
 };
 
@@ -52,10 +52,10 @@ struct RegionCase {
 TEST_F(NodeDetailTest, RegionComesFromTheExtendedFileThenRegionsDat) {
   const RegionCase cases[] = {
       {true, true, "206-555-1212", "Downtown Seattle"},
-      {false, true, "206-555-1212", "Seattle, WA"},  // extended regions off
-      {true, true, "206-999-1212", "Seattle, WA"},   // exchange not there
-      {true, false, "206-555-1212", "Seattle, WA"},  // no REGIONS.206
-      {true, true, "503-555-0000", "Portland, OR"},  // no REGIONS.503
+      {false, true, "206-555-1212", "Seattle, WA"},   // extended regions off
+      {true, true, "206-999-1212", "Seattle, WA"},    // exchange not there
+      {true, false, "206-555-1212", "Seattle, WA"},   // no REGIONS.206
+      {true, true, "503-555-0000", "Portland, OR"},   // no REGIONS.503
       {false, true, "971-555-0000", "Portland, OR"},  // second code of a name
       {true, true, "2065551212", "Seattle, WA"},      // not area-exchange-rest
       {true, true, "-555-1212", "[Unknown Region]"},  // empty area code
@@ -75,8 +75,7 @@ TEST_F(NodeDetailTest, RegionComesFromTheExtendedFileThenRegionsDat) {
 TEST_F(NodeDetailTest, RegionLinesAreCleanedBeforeTheyAreCompared) {
   // Blanks and tabs around the lines; a name line that looks almost like
   // a number (two dots) is a name.
-  t.dir.Write("REGIONS.DAT",
-              "  Tacoma, WA \r\n\t253  \r\n1.2.3\r\n360\r\n");
+  t.dir.Write("REGIONS.DAT", "  Tacoma, WA \r\n\t253  \r\n1.2.3\r\n360\r\n");
   EXPECT_EQ(FindRegion(t.app, "253"), "Tacoma, WA");
   EXPECT_EQ(FindRegion(t.app, "360"), "1.2.3");
   EXPECT_EQ(FindRegion(t.app, "206"), "");
@@ -169,15 +168,14 @@ struct FlagPlace {
 };
 
 constexpr FlagPlace kNewPlaces[] = {
-    {16384, 7, 27}, {128, 7, 43}, {4, 7, 59},    {2048, 8, 11}, {512, 8, 27},
-    {2, 8, 43},     {32, 8, 59},  {4096, 9, 11}, {256, 9, 27},  {16, 9, 43},
-    {8, 9, 59},     {8192, 10, 11}, {64, 10, 27}, {1, 10, 43},
+    {16384, 7, 27}, {128, 7, 43},   {4, 7, 59},    {2048, 8, 11}, {512, 8, 27},
+    {2, 8, 43},     {32, 8, 59},    {4096, 9, 11}, {256, 9, 27},  {16, 9, 43},
+    {8, 9, 59},     {8192, 10, 11}, {64, 10, 27},  {1, 10, 43},
 };
 constexpr FlagPlace kOldPlaces[] = {
-    {2048, 7, 27}, {1, 7, 43},     {1024, 7, 59}, {512, 8, 11},
-    {8192, 8, 27}, {2, 8, 43},     {32, 8, 59},   {256, 9, 11},
-    {4096, 9, 27}, {4, 9, 43},     {64, 9, 59},   {16, 10, 11},
-    {128, 10, 27}, {8, 10, 43},    {16384, 10, 59},
+    {2048, 7, 27}, {1, 7, 43},   {1024, 7, 59}, {512, 8, 11},  {8192, 8, 27},
+    {2, 8, 43},    {32, 8, 59},  {256, 9, 11},  {4096, 9, 27}, {4, 9, 43},
+    {64, 9, 59},   {16, 10, 11}, {128, 10, 27}, {8, 10, 43},   {16384, 10, 59},
 };
 
 TEST_F(NodeDetailTest, EachFlagBitHasItsPlaceInBothReadings) {
@@ -269,8 +267,10 @@ TEST_F(NodeDetailTest, ItemModeStepsThroughTheOriginsAndWraps) {
   Keys({Ext(kRight), kEscKey});
   ShowNode(t.app, 12, 3, true, 0, true);
   EXPECT_EQ(At(1, 23, 6), "@1");
-  EXPECT_EQ(Trimmed(t.Text(Row(0), 44, 26)), std::string(14, ' ') + "Item #1 of 3");
-  EXPECT_EQ(Line1(), "Use LEFT/RIGHT arrows to view origin of previous/next item");
+  EXPECT_EQ(Trimmed(t.Text(Row(0), 44, 26)),
+            std::string(14, ' ') + "Item #1 of 3");
+  EXPECT_EQ(Line1(),
+            "Use LEFT/RIGHT arrows to view origin of previous/next item");
   EXPECT_EQ(t.app.pkt.current, 1);  // sticky: the item the view ended on
 }
 
