@@ -18,6 +18,9 @@ BenchApp::BenchApp()
   app.scr.console_mode = false;
   app.scr.main_on_display = true;
   app.set.sound = false;
+  // No one answers: a question takes its default instead of waiting for
+  // ever.
+  app.set.safety = false;
 }
 
 BenchDir::BenchDir() {

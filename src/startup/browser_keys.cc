@@ -10,6 +10,9 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "platform/error_numbers.h"
+#include "select/search.h"
+#include "select/search_criteria.h"
+#include "select/tag_menu.h"
 #include "startup/app.h"
 #include "startup/browser_state.h"
 #include "startup/err_log.h"
@@ -246,6 +249,40 @@ void GoToItem(BrowserState& b) {
   Redraw(b);
 }
 
+// The previous or next tagged item (Alt+[, Alt+Left, Alt+], Alt+Right).
+void FindTagged(BrowserState& b, int direction) {
+  App& app = b.app;
+  if (app.counts.tagged <= 0) {
+    ErrorPause(app, "No items have been tagged!");
+  } else if (const int32_t n = DoSearch(app, app.pkt.current, direction,
+                                        kShowFull, kTagsOnly);
+             n > 0) {
+    app.pkt.current = n;
+  } else {
+    ErrorPause(app, "Search for tagged items failed!",
+               "Please report this to the author.  Press any key...");
+  }
+  Redraw(b);
+}
+
+// The previous or next search hit (Ctrl+Left, Ctrl+Right).
+void FindHit(BrowserState& b, int direction) {
+  App& app = b.app;
+  const std::string none = "No items matched the last search criteria!";
+  if (app.counts.hits <= 0) {
+    ErrorPause(app, CountSFlags(app.search) == 0
+                        ? "No search criteria set - use F10 to define"
+                        : none);
+  } else if (const int32_t n = DoSearch(app, app.pkt.current, direction,
+                                        kShowFull, kCriteria);
+             n > 0) {
+    app.pkt.current = n;
+  } else if (n == -1) {
+    ErrorPause(app, none);
+  }
+  Redraw(b);
+}
+
 void Toggle(App& app, bool& setting) {
   setting = !setting;
   ShowStat(app);
@@ -333,15 +370,30 @@ Flow Dispatch(BrowserState& b, Action action) {
     case Action::kSummary:      // Alt+M
     case Action::kSubData:      // Alt+U
     case Action::kItemList:     // Alt+I
-    case Action::kPrevTagged:   // Alt+[, Alt+Left
-    case Action::kNextTagged:   // Alt+], Alt+Right
-    case Action::kPrevHit:      // Ctrl+Left
-    case Action::kNextHit:      // Ctrl+Right
     case Action::kHelp:         // F1, "?"
     case Action::kConfig:       // F2
-    case Action::kTagMenu:      // F3
-    case Action::kSearch:       // F10
       LoTone(app);
+      break;
+
+    case Action::kPrevTagged:
+      FindTagged(b, kBackwards);
+      break;
+    case Action::kNextTagged:
+      FindTagged(b, kForwards);
+      break;
+    case Action::kPrevHit:
+      FindHit(b, kBackwards);
+      break;
+    case Action::kNextHit:
+      FindHit(b, kForwards);
+      break;
+    case Action::kTagMenu:
+      TagMenu(app);
+      Redraw(b);
+      break;
+    case Action::kSearch:
+      SearchAndMark(app);
+      Redraw(b);
       break;
 
     case Action::kNone:

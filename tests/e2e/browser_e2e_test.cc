@@ -44,6 +44,20 @@ std::vector<ItemSpan> WalkItems(const Bytes& packet) {
   return items;
 }
 
+// Sets an option of the demo's BRIQ.INI, whose key lines read four
+// blanks, the key in 19 columns, "= " and the value.
+std::string SetOption(std::string ini, const std::string& key,
+                      const std::string& value) {
+  std::string field = "    " + key;
+  field.resize(4 + 19, ' ');
+  field += "= ";
+  const size_t at = ini.find(field);
+  EXPECT_NE(at, std::string::npos) << key;
+  if (at == std::string::npos) return ini;
+  const size_t end = ini.find("\r\n", at);
+  return ini.replace(at, end - at, field + value);
+}
+
 Bytes ReadBytes(const TempDir& dir, const std::string& name) {
   const std::string text = dir.Read(name);
   return Bytes(text.begin(), text.end());
@@ -83,6 +97,22 @@ class BrowserE2eTest : public ::testing::Test {
   void WaitForBrowser() {
     ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
         << tmux.Screen();
+  }
+  // Alt+X on P1.NET, whose blanked item counts as deleted: declining the
+  // rewrite ends the program and leaves the packet as it was.
+  void ExitFromP1WithoutRewrite() {
+    const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
+    const Bytes original = ReadBytes(dir, packet_file);
+    tmux.Keys("M-x");
+    ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
+        << tmux.Screen();
+    tmux.Type("y");
+    ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
+        << tmux.Screen();
+    tmux.Type("n");
+    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+    EXPECT_EQ(tmux.ExitStatus(), 0);
+    EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
   }
   // Alt+X without marks: one question, then the program ends with code 0.
   void ExitWithoutMarks() {
@@ -281,20 +311,55 @@ TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
   EXPECT_EQ(screen.Cell(9, 67).fore, 14);
   EXPECT_EQ(screen.Cell(9, 67).back, 1);
 
-  // The packet's blanked item counts as deleted; declining the rewrite
-  // leaves the packet as it was.
-  const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
-  const Bytes original = ReadBytes(dir, packet_file);
-  tmux.Keys("M-x");
-  ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
+  ExitFromP1WithoutRewrite();
+}
+
+TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
+  // Full screens of the working row count, starting at 50 rows.
+  std::string ini = dir.Read("BRIQ.INI");
+  ini = SetOption(ini, "SCR_MAX_REZ", "ON");
+  ini = SetOption(ini, "MAX_REZ_GUI", "ON");
+  ini = SetOption(ini, "VID_DEFAULT", "50 ");
+  dir.Write("BRIQ.INI", ini);
+
+  ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 50));
+  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
+                               kStartTimeout))
       << tmux.Screen();
-  tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
-      << tmux.Screen();
-  tmux.Type("n");
-  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-  EXPECT_EQ(tmux.ExitStatus(), 0);
-  EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
+  tmux.Keys("Enter");  // P1.NET, the first entry
+
+  // The panel moves down 12 rows on 50 lines and 9 on 43; the rule, the
+  // message lines and the status line move to the bottom. Ctrl+V goes on
+  // to the next size (after 50 it wraps to 25), Alt+V turns high
+  // resolution off.
+  const struct {
+    const char* key;
+    int lines;
+    int item_row;
+    int message_row;
+    const char* hires_mark;
+  } sizes[] = {{"", 50, 21, 46, "■"},
+               {"C-v", 25, 9, 21, "■"},
+               {"C-v", 43, 18, 39, "■"},
+               {"M-v", 25, 9, 21, " "}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::string(size.key) + " " + std::to_string(size.lines));
+    if (size.key[0] != '\0') tmux.Keys(size.key);
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+      // The row count of the status line.
+      return screen.Field(size.lines, 47, 5) ==
+             "[ " + std::to_string(size.lines) + "]";
+    })) << tmux.Screen();
+    ASSERT_TRUE(screen.WaitForItem(1, 52, size.item_row)) << tmux.Screen();
+    EXPECT_EQ(screen.Field(size.item_row - 2, 18, 16), "BRIQnet");
+    EXPECT_EQ(screen.Field(size.item_row + 2, 18, 19), "2/0");
+    EXPECT_EQ(screen.Field(size.message_row, 6, 69),
+              "Use cursor pad keys to step through packet");
+    EXPECT_EQ(screen.Text(size.message_row - 1, 1, 3), "╟──");
+    EXPECT_EQ(screen.Text(size.lines - 1, 1, 1), "╚");
+    EXPECT_EQ(screen.Cell(size.lines, 37).ch, size.hires_mark);
+  }
+  ExitFromP1WithoutRewrite();
 }
 
 }  // namespace

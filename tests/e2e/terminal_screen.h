@@ -50,12 +50,13 @@ class TerminalScreen {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
-  // Waits until the header panel (25 rows) shows "n of count".
-  bool WaitForItem(int n, int count) {
+  // Waits until the header panel shows "n of count" (on its row 9 of a
+  // 25-row screen; 18 on 43 rows, 21 on 50).
+  bool WaitForItem(int n, int count, int row = 9) {
     const std::string want = std::to_string(n) + " of " +
                              std::to_string(count);
     return tmux_.WaitFor(
-        [&](const std::string&) { return Field(9, 18, 16) == want; });
+        [&](const std::string&) { return Field(row, 18, 16) == want; });
   }
   bool WaitForCell(int row, int col, const std::string& ch) {
     return tmux_.WaitFor(

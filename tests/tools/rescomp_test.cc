@@ -167,6 +167,59 @@ TEST(Rescomp, ReadBinGivesTheBlocksBack) {
       rescomp::ReadBin(rescomp::BuildBin(in).substr(0, 30), &out, &error));
 }
 
+TEST(Rescomp, MenuAndHelpFormsMakeTheirBlocks) {
+  const std::vector<Block> b = Compile(
+      "menuindex\n1 3\n3 19\n@end\n"
+      "menu mainfile File Menu\n"
+      "Load new packet | Alt+K | ext 37\n"
+      "-\n"
+      "Tag | T | t\n"
+      "Mass delete | Ctrl+D | ctrl d\n"
+      "@end\n"
+      "helpindex\nKeys\nPacket selection\n@end\n"
+      "helptopic Exit\nExit | Alt+X | ExitKey | Leaves the program\n@end\n"
+      "helptext PL Packets\nfirst line\n@# not a line\n\n@@at\n@end\n");
+  ASSERT_EQ(b.size(), 5u);
+  EXPECT_EQ(b[0].name, "pdm_index");
+  EXPECT_EQ(b[0].payload, std::string("\x03\x03\x00\x13", 4));
+  EXPECT_EQ(b[1].name, "pdm_data_mainfile");
+  const std::string& m = b[1].payload;
+  ASSERT_EQ(m.size(), 2u + 9 + 4 * 42);
+  EXPECT_EQ(m.substr(0, 11), "\x04\x09" "File Menu");
+  EXPECT_EQ(m.substr(11, 42), "Load new packet" + std::string(15, ' ') +
+                                  "Alt+K     " + std::string("\0%", 2));
+  EXPECT_EQ(m.substr(53, 1), "\x04");
+  EXPECT_EQ(m.substr(53 + 40, 2), "\xFF-");
+  EXPECT_EQ(m.substr(95 + 40, 2), "\xFFt");
+  EXPECT_EQ(m.substr(137 + 40, 2), "\xFF\x04");
+  EXPECT_EQ(b[2].payload, "\x02\x04Keys\x10Packet selection");
+  EXPECT_EQ(b[3].name, "help_topic_exit");
+  EXPECT_EQ(b[3].payload.size(), 121u);
+  EXPECT_EQ(b[3].payload.substr(41, 11), "exitkey    ");
+  EXPECT_EQ(b[4].name, "help_text_pl");
+  EXPECT_EQ(b[4].payload,
+            std::string("\x07Packets\x03\x00\x0a" "first line\x00\x03@at", 26));
+}
+
+TEST(Rescomp, MenuAndHelpFormsRefuseWhatDoesNotFit) {
+  const std::string cases[] = {
+      "menu mainfile File\n" + std::string(31, 'x') + " | K | k\n@end\n",
+      "menu mainfile File\nText | K\n@end\n",
+      "menu mainfile File\nText | K | ext 300\n@end\n",
+      "menu mainfile File\nText | K | kk\n@end\n",
+      "menu mainfile File\n@end\n",
+      "menuindex\n1 81\n@end\n",
+      "helptext pl Title\n" + std::string(77, 'y') + "\n@end\n",
+      "helptopic exit\nExit | Alt+X | code\n@end\n",
+      "helpindex\n" + std::string(25, 'z') + "\n@end\n",
+      "menu\nText | K | k\n@end\n",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c);
+    EXPECT_NE(CompileError(c).find("test.vxs:1:"), std::string::npos);
+  }
+}
+
 // ---------------------------------------------------------------------
 // The program's own resource sources.
 

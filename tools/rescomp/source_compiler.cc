@@ -151,6 +151,202 @@ bool RawLine(std::string_view line, std::string* out, std::string* reason) {
   return true;
 }
 
+
+// ------------------------------------------------- menu and help forms
+
+std::string Trimmed(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return "";
+  const size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = line.find('|', start);
+    out.push_back(Trimmed(line.substr(start, bar - start)));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return out;
+}
+
+// A text field in code page 437, at most `size` bytes, blank-padded.
+bool TextField(const std::string& text, size_t size, std::string* out,
+               std::string* reason) {
+  std::string bytes;
+  if (!RawLine(text, &bytes, reason)) return false;
+  if (bytes.size() > size) {
+    *reason = "\"" + text + "\" is longer than " + std::to_string(size);
+    return false;
+  }
+  bytes.resize(size, ' ');
+  *out += bytes;
+  return true;
+}
+
+// A menu entry's key: one character, "ext N" (an extended key of scan
+// code N), "ctrl X" (a control character) or "code N" (a character by its
+// code). Gives the prefix and the key character.
+bool MenuKey(const std::string& text, std::string* out, std::string* reason) {
+  const std::vector<std::string> w = Words(text);
+  int v = 0;
+  if (w.size() == 2 && (w[0] == "ext" || w[0] == "code") &&
+      ParseNumber(w[1], &v) && v <= 255) {
+    out->push_back(w[0] == "ext" ? '\0' : '\xFF');
+    out->push_back(static_cast<char>(v));
+    return true;
+  }
+  if (w.size() == 2 && w[0] == "ctrl" && w[1].size() == 1 &&
+      std::isalpha(static_cast<unsigned char>(w[1][0]))) {
+    out->push_back('\xFF');
+    out->push_back(static_cast<char>(std::toupper(w[1][0]) - 'A' + 1));
+    return true;
+  }
+  std::string bytes;
+  if (RawLine(text, &bytes, reason) && bytes.size() == 1) {
+    out->push_back('\xFF');
+    out->push_back(bytes[0]);
+    return true;
+  }
+  *reason = "a key is one character, \"ext N\", \"ctrl X\" or \"code N\"";
+  return false;
+}
+
+// The forms: their head line's words and their lines, into one block.
+bool FormBlock(const std::vector<std::string>& head,
+               const std::vector<std::string>& lines, Block* block,
+               std::string* reason) {
+  const std::string& kind = head[0];
+  std::string rest;  // the words after the name, the title
+  for (size_t k = 2; k < head.size(); ++k) {
+    rest += (rest.empty() ? "" : " ") + head[k];
+  }
+  std::string p;
+  if (kind == "menuindex") {
+    std::vector<int> cols;
+    for (const std::string& l : lines) {
+      const std::vector<std::string> w = Words(l);
+      int m = 0;
+      int c = 0;
+      if (w.size() != 2 || !ParseNumber(w[0], &m) || !ParseNumber(w[1], &c) ||
+          m < 1 || m > 255 || c < 1 || c > 80) {
+        *reason = "menuindex lines are \"MENU COLUMN\"";
+        return false;
+      }
+      if (cols.size() < static_cast<size_t>(m)) cols.resize(m, 0);
+      cols[static_cast<size_t>(m - 1)] = c;
+    }
+    p.push_back(static_cast<char>(cols.size()));
+    for (int c : cols) p.push_back(static_cast<char>(c));
+    *block = Block{"pdm_index", p};
+    return true;
+  }
+  if (kind == "helpindex") {
+    p.push_back(static_cast<char>(lines.size()));
+    for (const std::string& l : lines) {
+      std::string name;
+      if (!RawLine(Trimmed(l), &name, reason)) return false;
+      if (name.size() > 24) {
+        *reason = "a topic name is at most 24 characters";
+        return false;
+      }
+      p.push_back(static_cast<char>(name.size()));
+      p += name;
+    }
+    *block = Block{"help_index", p};
+    return lines.size() <= 255 || (*reason = "too many topics", false);
+  }
+  if (head.size() < 2) {
+    *reason = kind + " needs a name";
+    return false;
+  }
+  const std::string name = Lower(head[1]);
+  if (kind == "menu") {
+    std::string title;
+    if (!RawLine(rest, &title, reason)) return false;
+    if (lines.empty() || lines.size() > 255 || title.size() > 255) {
+      *reason = "a menu has 1..255 entries and a title";
+      return false;
+    }
+    p.push_back(static_cast<char>(lines.size()));
+    p.push_back(static_cast<char>(title.size()));
+    p += title;
+    for (const std::string& l : lines) {
+      if (Trimmed(l) == "-") {  // a separator line
+        std::string sep = "\x04";
+        sep.resize(40, ' ');
+        p += sep + "\xFF-";
+        continue;
+      }
+      const std::vector<std::string> f = Fields(l);
+      if (f.size() != 3) {
+        *reason = "menu entries are \"TEXT | LABEL | KEY\" or \"-\"";
+        return false;
+      }
+      if (!TextField(f[0], 30, &p, reason) ||
+          !TextField(f[1], 10, &p, reason) || !MenuKey(f[2], &p, reason)) {
+        return false;
+      }
+    }
+    *block = Block{"pdm_data_" + name, p};
+    return true;
+  }
+  if (kind == "helptopic") {
+    if (lines.size() > 255) {
+      *reason = "too many commands";
+      return false;
+    }
+    p.push_back(static_cast<char>(lines.size()));
+    for (const std::string& l : lines) {
+      const std::vector<std::string> f = Fields(l);
+      if (f.size() != 4) {
+        *reason = "commands are \"NAME | KEY | HELP CODE | DESCRIPTION\"";
+        return false;
+      }
+      if (!TextField(f[0], 30, &p, reason) ||
+          !TextField(f[1], 10, &p, reason) ||
+          !TextField(Lower(f[2]), 11, &p, reason) ||
+          !TextField(f[3], 69, &p, reason)) {
+        return false;
+      }
+    }
+    *block = Block{"help_topic_" + name, p};
+    return true;
+  }
+  // helptext CODE TITLE
+  std::string title;
+  if (!RawLine(rest, &title, reason)) return false;
+  if (title.size() > 53 || lines.empty() || lines.size() > 65535) {
+    *reason = "a help text has a title of at most 53 characters and lines";
+    return false;
+  }
+  p.push_back(static_cast<char>(title.size()));
+  p += title;
+  p.push_back(static_cast<char>(lines.size() & 0xFF));
+  p.push_back(static_cast<char>(lines.size() >> 8));
+  for (const std::string& l : lines) {
+    std::string bytes;
+    if (!RawLine(l, &bytes, reason)) return false;
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    if (bytes.size() > 76) {
+      *reason = "a help line is at most 76 characters";
+      return false;
+    }
+    p.push_back(static_cast<char>(bytes.size()));
+    p += bytes;
+  }
+  *block = Block{"help_text_" + name, p};
+  return true;
+}
+
+bool IsForm(const std::string& word) {
+  return word == "menu" || word == "menuindex" || word == "helpindex" ||
+         word == "helptopic" || word == "helptext";
+}
+
 }  // namespace
 
 bool IsColourCode(char a, char b) {
@@ -194,7 +390,9 @@ bool RowToCells(std::string_view row, std::string* cells, int* cells_wide,
 
 bool CompileSource(std::string_view text, std::string_view file_name,
                    std::vector<Block>* blocks, std::string* error) {
-  enum class In { kNothing, kScreen, kBlock } in = In::kNothing;
+  enum class In { kNothing, kScreen, kBlock, kForm } in = In::kNothing;
+  std::vector<std::string> form_head;
+  std::vector<std::string> form_lines;
   Screen screen;
   Block raw;
   std::string join;
@@ -266,6 +464,10 @@ bool CompileSource(std::string_view text, std::string_view file_name,
           }
         }
         in = In::kBlock;
+      } else if (IsForm(w[0])) {
+        form_head = w;
+        form_lines.clear();
+        in = In::kForm;
       } else {
         return fail(line_no, "expected \"screen NAME\" or \"block NAME\"");
       }
@@ -278,6 +480,14 @@ bool CompileSource(std::string_view text, std::string_view file_name,
         if (!FinishScreen(screen, blocks, &reason)) {
           return fail(open_line, reason);
         }
+      } else if (in == In::kForm) {
+        Block b;
+        if (!FormBlock(form_head, form_lines, &b, &reason)) {
+          return fail(open_line, reason);
+        }
+        const std::string why = CheckBlock(b);
+        if (!why.empty()) return fail(open_line, why);
+        blocks->push_back(std::move(b));
       } else {
         const std::string why = CheckBlock(raw);
         if (!why.empty()) return fail(open_line, why);
@@ -287,6 +497,12 @@ bool CompileSource(std::string_view text, std::string_view file_name,
       continue;
     }
 
+    if (in == In::kForm) {
+      if (line.starts_with("@#")) continue;
+      if (line.starts_with("@@")) line.remove_prefix(1);
+      form_lines.emplace_back(line);
+      continue;
+    }
     if (in == In::kBlock) {
       if (!RawLine(line, &raw.payload, &reason)) return fail(line_no, reason);
       raw.payload += join;

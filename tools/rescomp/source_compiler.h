@@ -20,6 +20,15 @@
 //   @# text                   a comment
 //   @@...                     a row that starts with "@"
 // With "sizes", one block per height is made, named NAME + "_" + height.
+//
+// Menus and help, one form each (lines up to @end; "@#" a comment):
+//   menuindex            lines "MENU COLUMN": the bar column of a menu
+//   menu NAME TITLE      lines "TEXT | LABEL | KEY", or "-" a separator;
+//                        KEY is one character, "ext N" (scan code N),
+//                        "ctrl X" or "code N"
+//   helpindex            one topic name a line
+//   helptopic NAME       lines "COMMAND | KEY | HELP CODE | DESCRIPTION"
+//   helptext CODE TITLE  the lines of the text (at most 76 characters)
 #ifndef VX2_TOOLS_RESCOMP_SOURCE_COMPILER_H_
 #define VX2_TOOLS_RESCOMP_SOURCE_COMPILER_H_
 

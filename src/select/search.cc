@@ -1,0 +1,251 @@
+#include "select/search.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "items/file_access.h"
+#include "items/header_panel.h"
+#include "items/helpers.h"
+#include "items/item_access.h"
+#include "items/keyboard.h"
+#include "packet/item_header.h"
+#include "platform/error_numbers.h"
+#include "select/search_criteria.h"
+#include "startup/app.h"
+#include "startup/err_log.h"
+#include "ui/main_screen_layout.h"
+#include "ui/resource_file.h"
+#include "ui/screens.h"
+#include "ui/status_display.h"
+#include "ui/tones.h"
+
+namespace vx2 {
+namespace {
+
+// The search progress: a percentage in the middle of the browser screen
+// (row 9, column 41 on 25 lines), or on the text viewer's last row.
+constexpr int kPctRow = 9;
+constexpr int kPctCol = 41;
+constexpr int kBottomTextCol = 27;
+constexpr int kBottomTextWidth = 19;
+constexpr int kBottomPctCol = 49;
+// Longest item text the text criterion reads.
+constexpr int32_t kMaxTextLength = 32767;
+
+bool Holds(uint32_t item_value, uint8_t op, uint32_t value) {
+  switch (op) {
+    case 1:
+      return item_value < value;
+    case 2:
+      return item_value > value;
+    case 3:
+      return item_value != value;
+    case 4:
+      return item_value == value;
+    case 5:
+      return item_value <= value;
+    case 6:
+      return item_value >= value;
+    default:
+      return false;
+  }
+}
+
+std::string Trim(const std::string& t) {
+  const size_t first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+// The item's age in whole days: hours / 24, an exact half to the even day.
+uint32_t AgeInDays(App& app, int32_t stamp) {
+  const int32_t hours = FindAge(app, static_cast<uint32_t>(stamp));
+  int32_t days = hours / 24;
+  const int32_t rest = hours % 24;
+  if (rest > 12 || (rest == 12 && days % 2 != 0)) ++days;
+  return static_cast<uint32_t>(days);
+}
+
+bool AddressFits(uint32_t user, uint32_t node, uint16_t want_user,
+                 uint16_t want_node) {
+  if (want_user > 0 && user != want_user) return false;
+  return node == want_node;
+}
+
+bool ToHolds(const CurrentItem& it, const SearchCriteria& s) {
+  if (it.dest_count > 0) {
+    return std::any_of(it.dests.begin(), it.dests.end(), [&](uint16_t d) {
+      return AddressFits(it.to_user, d, s.to_user, s.to_node);
+    });
+  }
+  return AddressFits(it.to_user, it.to_node, s.to_user, s.to_node);
+}
+
+// Whether the item's text, in upper case, holds the form's text.
+bool TextHolds(App& app, const SearchCriteria& s) {
+  const CurrentItem& it = app.item;
+  if (it.text_length < 0 || it.text_length > kMaxTextLength) return false;
+  OpenFile* f = FFile(app, app.pkt.packet_fn);
+  if (f == nullptr) return false;
+  const int64_t at = int64_t{it.index.position} + kHeaderSize +
+                     2 * int64_t{std::max<int16_t>(it.dest_count, 0)};
+  std::string text(static_cast<size_t>(it.text_length), '\0');
+  size_t got = 0;
+  if (f->Get(at, text.data(), text.size(), &got) != err::kNone ||
+      got < text.size()) {
+    return false;
+  }
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return Trim(text).find(Trim(s.text)) != std::string::npos;
+}
+
+void ShowProgress(App& app, int mode, int32_t n) {
+  const std::string text = "Searching #" + std::to_string(n);
+  const double fraction =
+      app.pkt.item_count > 0 ? double(n) / app.pkt.item_count : 0;
+  if (mode == kShowFull) {
+    Message(app, 1, text);
+    ShowPct(app, MidRow(app.scr, kPctRow), kPctCol, fraction);
+  } else if (mode == kShowBottomLine) {
+    std::string field = text;
+    field.resize(kBottomTextWidth, ' ');
+    const int last = app.scr.lines;
+    PrintAt(app, last, kBottomTextCol, 11, 1, field);
+    ShowPct(app, last, kBottomPctCol, fraction);
+  }
+}
+
+void SearchError(App& app, int mode, int32_t start, const std::string& text) {
+  if (mode == kShowBottomLine) RepaintBrowser(app, start);
+  Message(app, 1, "\aError: " + text);
+  Message(app, 2, "Press any key...");
+  Delay(app, 15, true);
+}
+
+int32_t Walk(App& app, int32_t start, int direction, int mode,
+             bool tags_only) {
+  const int32_t count = app.pkt.item_count;
+  start = std::clamp(start, 1, count);
+  const int32_t step = direction == kBackwards ? -1 : 1;
+  int32_t n = start;
+  for (int32_t visited = 0; visited < count; ++visited) {
+    n += step;
+    if (n > count) n = 1;
+    if (n < 1) n = count;
+    GetKey(app, kKeyPoll);  // the clock and the break keys; the key is lost
+    ShowProgress(app, mode, n);
+    if (tags_only) {
+      IndexRecord r;
+      if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagTagged)) {
+        return n;
+      }
+      continue;
+    }
+    const int result = IsMatch(app, n);
+    if (result == kUnreadable) {
+      SearchError(app, mode, start, "Unable to read packet!");
+      return kUnreadable;
+    }
+    if (result == kMatch) {
+      SetTag(app, n, kFlagHit, TagMode::kSet);
+      return n;
+    }
+    SetTag(app, n, kFlagHit, TagMode::kClear);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int IsMatch(App& app, int32_t item) {
+  if (!GetItem(app, item)) return kUnreadable;
+  const SearchCriteria& s = app.search;
+  const CurrentItem& it = app.item;
+  const bool all = s.match_all != 0;
+  int required = CountSFlags(s);
+  int matched = 0;
+  const bool deleted = it.main_type == kBlankedType;
+  if (!deleted || s.include_deleted) {
+    // A criterion that holds: with match all it is counted, otherwise it
+    // is enough.
+    bool any = false;
+    auto hold = [&](bool set, bool holds) {
+      if (set && holds) {
+        if (!all) any = true;
+        ++matched;
+      }
+    };
+    if (deleted) {
+      // A blanked item has no header worth comparing: only its age, length
+      // and text are tested, and match all asks for those of them that are
+      // set.
+      for (const bool set : {s.main_op != 0, s.minor_op != 0,
+                             s.method_op != 0, s.subtype_set != 0,
+                             s.to_set != 0, s.from_set != 0}) {
+        if (set) --required;
+      }
+    } else {
+      hold(s.main_op != 0, Holds(it.main_type, s.main_op, s.main_value));
+      if (any) return kMatch;
+      hold(s.minor_op != 0, Holds(it.minor_type, s.minor_op, s.minor_value));
+      if (any) return kMatch;
+    }
+    hold(s.age_op != 0,
+         s.age_op != 0 && Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value));
+    if (any) return kMatch;
+    hold(s.length_op != 0,
+         Holds(static_cast<uint32_t>(std::max(it.text_length, 0)), s.length_op,
+               s.length_value) &&
+             it.text_length >= 0);
+    if (any) return kMatch;
+    if (!deleted) {
+      hold(s.method_op != 0, Holds(it.method, s.method_op, s.method_value));
+      if (any) return kMatch;
+      hold(s.subtype_set != 0, it.subtype == Trim(s.subtype));
+      if (any) return kMatch;
+      hold(s.to_set != 0, ToHolds(it, s));
+      if (any) return kMatch;
+      hold(s.from_set != 0,
+           AddressFits(it.from_user, it.from_node, s.from_user, s.from_node));
+      if (any) return kMatch;
+    }
+    hold(s.text_set != 0, s.text_set != 0 && TextHolds(app, s));
+    if (any) return kMatch;
+  }
+  return all && matched == required && required > 0 ? kMatch : kNoMatch;
+}
+
+int32_t DoSearch(App& app, int32_t item, int direction, int mode,
+                 int tags_only) {
+  if (direction != kBackwards && direction != kForwards) return -1;
+  try {
+    const bool tags = tags_only == kTagsOnly;
+    if (!tags && CountSFlags(app.search) == 0) {
+      SearchError(app, mode, item, "No search criteria set - use F10 to define");
+      return 0;
+    }
+    if (mode != kShowBottomLine) Message(app, 2, "");
+    if (app.pkt.item_count <= 0) return -1;
+    const int32_t hit = Walk(app, item, direction, mode, tags);
+    if (hit > 0 && mode == kShowFull) ShowItem(app, hit, true);
+    return hit;
+  } catch (const std::bad_alloc&) {
+    ErrLog(app, err::kOutOfMemory, "DoSearch");
+    return -1;
+  }
+}
+
+void RepaintBrowser(App& app, int32_t item) {
+  app.scr.main_on_display = false;
+  ShowMain(app);
+  ShowGUI(app, main_screen::kPanelRow, 1, "itemheader" + app.scr.suffix);
+  ShowItem(app, item, true);
+}
+
+}  // namespace vx2
