@@ -9,9 +9,11 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "netdata/node_database.h"
+#include "netdata/view_menus.h"
 #include "platform/error_numbers.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -122,21 +124,11 @@ bool SafeExtension(const std::string& code) {
   return true;
 }
 
-// The view's pull-down menus (menus 18 "detaillist" and 19 "help"). The
-// menus are not part of the program yet: until they are, opening them
-// gives ESC back, so ESC leaves the view. Their call goes here.
-std::string OpenNodeDetailMenus(App& app) {
-  static_cast<void>(app);
-  return std::string(1, kEsc);
-}
+// The view's pull-down menus: 18 "detaillist" and 19 "help".
+std::string OpenNodeDetailMenus(App& app) { return ViewMenus(app, 18, 19); }
 
-// The help topic "ND". Until the help viewer is part of the program, F1
-// shows nothing and reports no change to the screen. Its call goes here,
-// returning whether it painted the screen.
-bool ShowNodeDetailHelp(App& app) {
-  static_cast<void>(app);
-  return false;
-}
+// The help topic "ND"; true when it painted the whole screen.
+bool ShowNodeDetailHelp(App& app) { return ExtHelp(app, "ND"); }
 
 class NodeView {
  public:
@@ -165,11 +157,14 @@ class NodeView {
           from_menus_ = true;
           pending = OpenNodeDetailMenus(app_);
           if (!pending.empty()) continue;
+          // Nothing chosen: the view is painted again.
         } else {
           return Leave();
         }
       } else if (key == "?" || IsExt(key, kScanF1)) {
         if (!ShowNodeDetailHelp(app_)) continue;
+        app_.scr.main_on_display = false;
+        ShowMain(app_);
       } else if (IsExt(key, kScanAltH)) {
         if (!known_ || hops_ < 1 || hops_ > kMaxShownHops) {
           LoTone(app_);

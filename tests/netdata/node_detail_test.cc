@@ -8,6 +8,9 @@
 
 #include "fixtures/fixtures.h"
 #include "netdata/net_views_rig.h"
+#include "rescomp/bin_format.h"
+#include "ui/menu_blocks.h"
+#include "ui/resource_file.h"
 
 namespace vx2 {
 namespace {
@@ -300,6 +303,36 @@ TEST_F(NodeDetailTest, AltHFollowsTheRouteWithoutAHintForOneHop) {
   EXPECT_EQ(LowTones(), 0);
   EXPECT_EQ(At(1, 23, 6), "@5");  // the outer view painted again
   EXPECT_EQ(Line1().rfind("CTRL+F to toggle", 0), 0u);
+}
+
+TEST_F(NodeDetailTest, EscLeavesWhenTheResourceFileHasNoMenus) {
+  Nodes({Node(3, "Three")});
+  t.app.set.use_pull_down = true;
+  Keys({kEscKey});
+  ShowNode(t.app, 3, 0, true, 0, false);
+  EXPECT_EQ(t.keys.Pending(), 0u);
+  EXPECT_EQ(Line1(),
+            "CTRL+F to toggle old/new [HOPR37] flags \xFE ESC for menus");
+}
+
+TEST_F(NodeDetailTest, TheMenusChoiceIsHandledAsTyped) {
+  Nodes({Node(3, "Three")});
+  t.app.gui.installed.clear();
+  t.dir.Write("VEXA2GUI.BIN",
+              rescomp::BuildBin(
+                  {test::PdmIndex(std::vector<int>(19, 3)),  // menus 1..19
+                   test::PdmData("detaillist", "Node",
+                                 {{"Toggle flags", "Ctrl+F", "\x06"},
+                                  {"Exit", "ESC", kEscKey}}),
+                   test::PdmData("help", "Help", {{"Help", "F1", "?"}})}));
+  LoadATable(t.app);
+  t.app.set.use_pull_down = true;
+  t.app.set.use_new_flags = false;
+  // Open, take the first entry; open, go down to Exit and take it.
+  Keys({kEscKey, "\r", kEscKey, ExtKey(80), "\r"});
+  ShowNode(t.app, 3, 0, true, 0, false);
+  EXPECT_TRUE(t.app.set.use_new_flags);
+  EXPECT_EQ(t.keys.Pending(), 0u);
 }
 
 }  // namespace
