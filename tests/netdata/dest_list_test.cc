@@ -8,6 +8,7 @@
 #include "fixtures/fixtures.h"
 #include "netdata/net_views_rig.h"
 #include "platform/cell_screen.h"
+#include "ui/screens.h"
 #include "ui/scroll_list.h"
 
 namespace vx2 {
@@ -199,6 +200,21 @@ TEST_F(DestListTest, AltNOpensTheNodeListAndComesBack) {
   EXPECT_TRUE(list_seen);
   EXPECT_EQ(ItemShown(), "1 of 1");
   EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST_F(DestListTest, AFortyThreeRowScreenShowsTwentyFourLines) {
+  Network();
+  std::vector<uint16_t> dests;
+  for (uint16_t n = 201; n <= 230; ++n) dests.push_back(n);
+  Load(fixture::Packet().Add(To(dests)));
+  SetMode(t.app, 43);
+  t.FullScreen();
+  Keys({kEscKey});
+  ListDest(t.app, 1);
+  EXPECT_EQ(NodeAt(1), "@201");
+  EXPECT_EQ(NodeAt(24), "@224");
+  EXPECT_EQ(NodeAt(25).find('@'), std::string::npos);
+  EXPECT_EQ(t.Text(7, 65, 8), "30 Nodes");
 }
 
 }  // namespace

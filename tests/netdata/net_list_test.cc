@@ -8,6 +8,7 @@
 #include "fixtures/fixtures.h"
 #include "netdata/net_views_rig.h"
 #include "platform/cell_screen.h"
+#include "ui/screens.h"
 #include "ui/scroll_list.h"
 
 namespace vx2 {
@@ -135,6 +136,20 @@ TEST_F(NetListTest, NoNodesShowsThePopUp) {
   ListNet(t.app);
   EXPECT_NE(screen.find("No node data is loaded"), std::string::npos);
   EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST_F(NetListTest, AFiftyRowScreenShowsThirtyNineLinesAndTheBar) {
+  std::vector<fixture::NodeRecord> nodes;
+  for (uint16_t n = 101; n <= 145; ++n) nodes.push_back(Node(n, "N"));
+  Nodes(nodes);
+  SetMode(t.app, 50);
+  t.FullScreen();
+  Keys({kEscKey});
+  ListNet(t.app);
+  EXPECT_EQ(t.Text(kFirstRow, 6, 8), "   @101 ");
+  EXPECT_EQ(t.Text(kFirstRow + 38, 6, 8), "   @139 ");
+  EXPECT_EQ(t.Text(kFirstRow + 39, 6, 8).find('@'), std::string::npos);
+  EXPECT_NE(t.At(kFirstRow, 74).ch, ' ');  // the position bar
 }
 
 }  // namespace

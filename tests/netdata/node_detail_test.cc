@@ -11,6 +11,7 @@
 #include "rescomp/bin_format.h"
 #include "ui/menu_blocks.h"
 #include "ui/resource_file.h"
+#include "ui/screens.h"
 
 namespace vx2 {
 namespace {
@@ -333,6 +334,36 @@ TEST_F(NodeDetailTest, TheMenusChoiceIsHandledAsTyped) {
   ShowNode(t.app, 3, 0, true, 0, false);
   EXPECT_TRUE(t.app.set.use_new_flags);
   EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST_F(NodeDetailTest, TallerScreensMoveTheViewDown) {
+  fixture::NodeRecord r = Node(3, "Three", 1, 2);
+  r.flags = 16384;  // new reading: row R+7, column 27
+  Nodes({Node(1, "One"), r});
+  t.app.set.use_new_flags = true;
+  for (int lines : {43, 50}) {
+    SCOPED_TRACE(lines);
+    SetMode(t.app, lines);
+    t.FullScreen();
+    const int title = lines == 43 ? 16 : 19;
+    Keys({kEscKey});
+    ShowNode(t.app, 3, 0, true, 0, false);
+    EXPECT_EQ(Trimmed(t.Text(title, 19, 16)), "TestNet");
+    EXPECT_EQ(Trimmed(t.Text(title + 3, 22, 40)), "Three");
+    EXPECT_EQ(t.At(title + 7, 27).ch, static_cast<uint8_t>(kFlagMark));
+    // The labels of the screen block stand beside the values.
+    EXPECT_NE(t.Text(title + 3, 1, 21).find("System name:"), std::string::npos);
+  }
+}
+
+TEST_F(NodeDetailTest, RegionFileNamesMatchWithoutRegardToCase) {
+  t.dir.Write("regions.dat", fixture::RegionFile({{"Lower Case", {"303"}}}));
+  std::filesystem::create_directory(t.dir.File("regions"));
+  t.dir.Write("regions/regions.303",
+              fixture::RegionFile({{"Denver Downtown", {"555"}}}));
+  t.app.set.use_ext_regions = true;
+  EXPECT_EQ(NodeRegion(t.app, "303-555-0100"), "Denver Downtown");
+  EXPECT_EQ(NodeRegion(t.app, "303-556-0100"), "Lower Case");
 }
 
 }  // namespace
