@@ -232,9 +232,26 @@ void DrawForm(App& app) {
   app.scr.main_on_display = false;
 }
 
+// Keeps the clock from being drawn while it lives: on 25 lines the form
+// covers the clock's row, and the line editor would draw it there.
+class ClockHidden {
+ public:
+  ClockHidden(App& app, bool hide) : app_(app), saved_(app.set.clock) {
+    if (hide) app_.set.clock = false;
+  }
+  ~ClockHidden() { app_.set.clock = saved_; }
+  ClockHidden(const ClockHidden&) = delete;
+  ClockHidden& operator=(const ClockHidden&) = delete;
+
+ private:
+  App& app_;
+  bool saved_;
+};
+
 void EditField(App& app, char key) {
   const sf::Field* f = FieldOf(key);
   if (f == nullptr) return;
+  const ClockHidden hidden(app, app.scr.lines <= 25);
   const std::string typed =
       Build(app, MidRow(app.scr, f->row), f->col, f->width, AcceptedIn(key),
             FieldStartText(app.search, key), true);
