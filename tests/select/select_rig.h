@@ -37,7 +37,7 @@ class SelectRig {
     std::vector<rescomp::Block> blocks;
     for (const char* name :
          {"screens/main.vxs", "screens/itemheader.vxs",
-          "screens/searchform.vxs", "screens/tagmenu.vxs", "help/texts.vxs"}) {
+          "screens/searchform.vxs", "screens/tagmenu.vxs", "help/search.vxs"}) {
       const std::string path =
           std::string(VX2_SOURCE_DIR) + "/resources/" + name;
       std::ifstream in(path, std::ios::binary);

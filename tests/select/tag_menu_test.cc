@@ -316,7 +316,7 @@ TEST(TagMenuTest, HelpCoversTheScreenAndTheMenuIsDrawnAgain) {
   EXPECT_FALSE(r.Run([&] { TagMenu(app); }, 500));
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += r.t.Text(row);
-  EXPECT_NE(screen.find("invert the tags"), std::string::npos);
+  EXPECT_NE(screen.find("Tag every item of the range"), std::string::npos);
 
   test::SelectRig again;
   LoadSix(again);
