@@ -377,6 +377,18 @@ TEST_F(ProgramScreens, PanelsLeaveTheirValueFieldsFree) {
   }
 }
 
+TEST_F(ProgramScreens, NodeListCaptionLeavesTheNetworkNameFree) {
+  for (int lines : {25, 43, 50}) {
+    SCOPED_TRACE(lines);
+    Paint(lines, 2, 1, "netlist_" + std::to_string(lines));
+    // "- " + the network name (16) from column 25, the node count up to 72.
+    const size_t at = t.screen.RowText(3).find("Nodes of network");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(at + 16, 24u);  // its last column (at + 16) before 24
+    ExpectFree(3, 25, 48);
+  }
+}
+
 }  // namespace
 }  // namespace vx2
 
