@@ -308,6 +308,7 @@ TEST_F(NodeDetailTest, AltHFollowsTheRouteWithoutAHintForOneHop) {
 
 TEST_F(NodeDetailTest, EscLeavesWhenTheResourceFileHasNoMenus) {
   Nodes({Node(3, "Three")});
+  t.app.gui.entries.resize(1);  // an index without a single block
   t.app.set.use_pull_down = true;
   Keys({kEscKey});
   ShowNode(t.app, 3, 0, true, 0, false);
