@@ -20,7 +20,7 @@ using test::ViewerRig;
 fixture::Item Mail() {
   fixture::Item i;
   i.main_type = 2;
-  i.text = std::string("T\0S@1\r\nD\r\nLine 1\r\n", 19);
+  i.text = std::string("T\0S@1\r\nD\r\nLine 1\r\n", 18);
   return i;
 }
 
