@@ -151,7 +151,11 @@ class NonExScreen {
           // The menus stand for keys: their choice is handled as typed.
           from_menus_ = true;
           pending = OpenNonExMenus(app_);
-          if (pending.empty()) DrawAll();
+          if (pending.empty()) {
+            DrawAll();
+          } else {
+            ShowMessages();  // in place of the menus' own lines
+          }
           continue;
         }
         if (Leave()) return Close();
