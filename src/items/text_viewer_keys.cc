@@ -11,6 +11,8 @@
 #include "select/item_flags.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
+#include "ui/pull_down.h"
+#include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 
@@ -66,10 +68,14 @@ KeyResult Find(App& app, int32_t item, uint8_t bit, bool backwards,
 
 }  // namespace
 
-std::string ViewerMenus(App& /*app*/) {
-  // The viewer's pull-down menus join here; until they do, ESC leaves the
-  // viewer as the space bar does.
-  return " ";
+std::string ViewerMenus(App& app) {
+  // Without its menus in the resource file ESC leaves the viewer as the
+  // space bar does.
+  if (FindBlock(app, "pdm_index") == 0 ||
+      FindBlock(app, "pdm_data_itemtext") == 0) {
+    return " ";
+  }
+  return PDKey(app, 31, 32);
 }
 
 KeyResult ViewerKey(App& app, const std::string& key, int32_t item,

@@ -12,6 +12,8 @@
 #include "netdata/node_database.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
+#include "ui/help_viewer.h"
+#include "ui/pull_down.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -88,20 +90,15 @@ bool IsExt(const std::string& key, int scan) {
          static_cast<uint8_t>(key[1]) == scan;
 }
 
-// The help topic "NONEX". The help viewer is not part of the program yet:
-// until it is, F1 shows nothing and reports no change to the screen. Its
-// call goes here, returning whether it painted the screen.
-bool ShowNonExHelp(App& app) {
-  static_cast<void>(app);
-  return false;
-}
+// The help topic "NONEX"; true when it painted the whole screen.
+bool ShowNonExHelp(App& app) { return ExtHelp(app, "NONEX"); }
 
-// The pull-down menus of this screen (menus 26 "nonexmain" and 27 "help";
-// PDKey(26, 27) once the menus are part of the program). Until then
-// opening them gives ESC back, so that ESC still leaves the screen.
+// The pull-down menus of this screen: 26 "nonexmain" and 27 "help". ESC
+// in the menus (or menus that cannot be shown) comes back as ESC, so that
+// it leaves the screen as ESC does: the list has no other way out.
 std::string OpenNonExMenus(App& app) {
-  static_cast<void>(app);
-  return std::string(1, kEsc);
+  const std::string key = PDKey(app, 26, 27);
+  return key.empty() ? std::string(1, kEsc) : key;
 }
 
 class NonExScreen {
@@ -154,7 +151,11 @@ class NonExScreen {
           // The menus stand for keys: their choice is handled as typed.
           from_menus_ = true;
           pending = OpenNonExMenus(app_);
-          if (pending.empty()) DrawAll();
+          if (pending.empty()) {
+            DrawAll();
+          } else {
+            ShowMessages();  // in place of the menus' own lines
+          }
           continue;
         }
         if (Leave()) return Close();

@@ -176,7 +176,7 @@ int SelectPacket(App& app) {
     const bool esc = key.size() == 1 && key[0] == kEsc;
     if (esc && app.set.use_pull_down && !from_menus) {
       pending = PDKey(app, kFirstMenu, kLastMenu);
-      if (pending.empty()) ShowPrompt(app);
+      ShowPrompt(app);  // in place of the menus' own lines
       continue;
     }
     if (key == ExtKey(kF1) || key == "?") {

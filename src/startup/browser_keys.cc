@@ -392,10 +392,8 @@ Flow Dispatch(BrowserState& b, Action action) {
       // chosen (or ESC itself) only redraws.
       const std::string chosen = PDKey(app, 1, 9);
       const Action a = chosen.empty() ? Action::kMenus : ActionOf(app, chosen);
-      if (a == Action::kMenus) {
-        Redraw(b);
-        break;
-      }
+      Redraw(b);  // the hint lines back in place of the menus' own
+      if (a == Action::kMenus) break;
       return Dispatch(b, a);
     }
     case Action::kHelp:  // F1, "?"

@@ -401,15 +401,29 @@ TEST_F(NonExTest, WithPullDownMenusEscStillLeaves) {
   t.app.nonex = {Entry(1)};
   t.keys.Key("x");
   t.keys.Key(kEsc);
+  t.keys.Key(kEsc);  // out of the menus: ESC as on the screen itself
   EditNonEx(t.app);
   EXPECT_EQ(t.app.nonex.size(), 1u);
+}
+
+TEST_F(NonExTest, MenuEntriesActLikeTheirKeys) {
+  t.app.set.use_pull_down = true;
+  t.app.nonex = {Entry(1), Entry(2)};
+  t.keys.Key(kEsc);
+  t.keys.Ext(kEnd);  // "Close list": ESC, which leaves
+  t.keys.Type("\r");
+  EditNonEx(t.app);
+  EXPECT_EQ(t.app.nonex.size(), 2u);
+  EXPECT_FALSE(LowTone());
 }
 
 TEST_F(NonExTest, HelpAndOtherKeys) {
   t.app.set.use_pull_down = true;
   t.app.nonex = {Entry(1)};
   t.keys.Ext(kF1);
+  t.keys.Key(kEsc);  // out of the help text
   t.keys.Key("?");
+  t.keys.Key(kEsc);
   t.keys.patience = 50;
   EXPECT_THROW(EditNonEx(t.app), test::KeysExhausted);
   EXPECT_FALSE(LowTone());  // help is no wrong key

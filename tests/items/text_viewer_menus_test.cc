@@ -1,0 +1,57 @@
+// The text viewer's pull-down menus.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/text_viewer.h"
+#include "items/text_viewer_rig.h"
+#include "rescomp/bin_format.h"
+#include "ui/menu_blocks.h"
+#include "ui/resource_file.h"
+
+namespace vx2 {
+namespace {
+
+using test::ViewerResources;
+using test::ViewerRig;
+
+// An e-mail of a few lines.
+fixture::Item Mail() {
+  fixture::Item i;
+  i.main_type = 2;
+  i.text = std::string("T\0S@1\r\nD\r\nLine 1\r\n", 18);
+  return i;
+}
+
+// The viewer's screens with its menus "itemtext" and "help".
+void WithMenus(ViewerRig& v) {
+  std::vector<rescomp::Block> blocks;
+  std::string error;
+  ASSERT_TRUE(rescomp::ReadBin(ViewerResources(), &blocks, &error)) << error;
+  blocks.push_back(test::PdmIndex(std::vector<int>(32, 3)));
+  blocks.push_back(test::PdmData("itemtext", "Item Text",
+                                 {{"Next item", "Right", std::string("\0M", 2)},
+                                  {"Close viewer", "Space", " "}}));
+  blocks.push_back(test::PdmData("help", "Help", {{"Help", "F1", "?"}}));
+  v.t.dir.Write("VEXA2GUI.BIN", rescomp::BuildBin(blocks));
+  LoadATable(v.t.app);
+  v.t.app.set.use_pull_down = true;
+}
+
+TEST(TextViewerMenusTest, EntriesActLikeTheirKeys) {
+  ViewerRig v;
+  WithMenus(v);
+  v.Load({Mail(), Mail()});
+  v.Type("\x1b\x1b");  // opened and cancelled: the viewer stays
+  v.Type("\x1b\r");    // "Next item"
+  v.Type("\x1b");
+  v.Ext(80);           // Down to "Close viewer"
+  v.Type("\r");
+  EXPECT_EQ(v.View(1), -1);
+  EXPECT_EQ(v.item, 2);
+  EXPECT_EQ(v.t.keys.Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace vx2
