@@ -34,8 +34,10 @@ std::vector<ItemSpan> WalkItems(const Bytes& packet) {
   std::vector<ItemSpan> items;
   size_t at = 0;
   while (at + fixture::kItemHeaderSize <= packet.size()) {
-    const auto dest_count = static_cast<int16_t>(fixture::Get16(packet, at + 12));
-    const auto text_length = static_cast<int32_t>(fixture::Get32(packet, at + 18));
+    const auto dest_count =
+        static_cast<int16_t>(fixture::Get16(packet, at + 12));
+    const auto text_length =
+        static_cast<int32_t>(fixture::Get32(packet, at + 18));
     const size_t size = fixture::kItemHeaderSize + 2 * dest_count + text_length;
     items.push_back({at, size, fixture::Get16(packet, at + 8), dest_count});
     at += size;
@@ -73,8 +75,8 @@ class BrowserE2eTest : public ::testing::Test {
   // Starts the program on the demo BBS and waits for the packet list.
   void StartOnTheDemo() {
     ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
-    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
-                                 kStartTimeout))
+    ASSERT_TRUE(
+        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
         << tmux.Screen();
   }
   // Moves the cursor bar of the packet list onto the file and loads it.
@@ -88,9 +90,9 @@ class BrowserE2eTest : public ::testing::Test {
     ASSERT_NE(row, 0) << file << " is not in the list\n" << tmux.Screen();
     for (int r = 10; r <= row; ++r) {
       tmux.Keys("Down");
-      ASSERT_TRUE(tmux.WaitFor(
-          [&](const std::string&) { return screen.Cell(r, 20).back == 7; }))
-          << tmux.Screen();
+      ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+        return screen.Cell(r, 20).back == 7;
+      })) << tmux.Screen();
     }
     tmux.Keys("Enter");
   }
@@ -149,13 +151,13 @@ TEST_F(BrowserE2eTest, StepTagDeleteAndRewriteAtTheExit) {
   const struct {
     const char* key;
     int item;
-  } steps[] = {{"Up", 2},    {"Right", 12}, {"PgUp", 52}, {"Up", 1},
-               {"Down", 52}, {"Left", 42},  {"PgDn", 1},  {"End", 52},
-               {"Home", 1}};
+  } steps[] = {{"Up", 2},   {"Right", 12}, {"PgUp", 52},
+               {"Up", 1},   {"Down", 52},  {"Left", 42},
+               {"PgDn", 1}, {"End", 52},   {"Home", 1}};
   for (const auto& step : steps) {
     tmux.Keys(step.key);
-    ASSERT_TRUE(screen.WaitForItem(step.item, 52))
-        << step.key << "\n" << tmux.Screen();
+    ASSERT_TRUE(screen.WaitForItem(step.item, 52)) << step.key << "\n"
+                                                   << tmux.Screen();
   }
 
   // Space tags item 1: the tag mark in light cyan on blue.
@@ -212,30 +214,34 @@ TEST_F(BrowserE2eTest, StepTagDeleteAndRewriteAtTheExit) {
 TEST_F(BrowserE2eTest, JunkBeforeTheFirstItemIsNoticedOnce) {
   const std::string packet_file = std::string(demo::kNet1Dir) + "/CHECK.NET";
   const Bytes original = ReadBytes(dir, packet_file);
-  ASSERT_EQ(WalkItems(Bytes(original.begin() + 10, original.end())).size(),
-            3u);
+  ASSERT_EQ(WalkItems(Bytes(original.begin() + 10, original.end())).size(), 3u);
 
   StartOnTheDemo();
   ChoosePacket("CHECK.NET");
   // The demo's settings: SAFETY on and AUTO_REPAIR ASK, so both questions
   // are asked, each with its default no.
-  ASSERT_TRUE(tmux.WaitForText("WARNING: CHECK.NET might not be a valid "
-                               "packet!"))
+  ASSERT_TRUE(
+      tmux.WaitForText("WARNING: CHECK.NET might not be a valid "
+                       "packet!"))
       << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForText("Do you want to load it anyway? [y/N]"));
   tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForText("Errors detected in this packet!  Correct "
-                               "them? [y/N]"))
+  ASSERT_TRUE(
+      tmux.WaitForText("Errors detected in this packet!  Correct "
+                       "them? [y/N]"))
       << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitForText("[Answering NO will abort loading this "
-                               "packet]"));
+  ASSERT_TRUE(
+      tmux.WaitForText("[Answering NO will abort loading this "
+                       "packet]"));
   tmux.Type("y");
 
-  ASSERT_TRUE(tmux.WaitForText("Notice: First 10 bytes of packet are "
-                               "invalid!"))
+  ASSERT_TRUE(
+      tmux.WaitForText("Notice: First 10 bytes of packet are "
+                       "invalid!"))
       << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitForText("Use ALT+C to rewrite packet.  Press any "
-                               "key..."));
+  ASSERT_TRUE(
+      tmux.WaitForText("Use ALT+C to rewrite packet.  Press any "
+                       "key..."));
   EXPECT_TRUE(screen.WaitForItem(1, 3)) << tmux.Screen();
   tmux.Type("x");  // ends the pause
   WaitForBrowser();
@@ -264,22 +270,14 @@ TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
     int row, col;
     int fore, back;
   } cells[] = {
-      {"the frame", 10, 1, 14, 1},
-      {"a caption", 9, 10, 11, 1},
-      {"message line 1", 21, 6, 11, 1},
-      {"message line 2", 22, 6, 11, 1},
-      {"the network name", 7, 18, 14, 1},
-      {"the file name", 7, 37, 14, 1},
-      {"the packet size", 7, 60, 14, 1},
-      {"the item number", 9, 18, 11, 1},
-      {"\" of \"", 9, 20, 14, 1},
-      {"the item count", 9, 23, 11, 1},
-      {"the type", 11, 18, 15, 1},
-      {"the type label", 12, 18, 15, 1},
-      {"the age", 13, 18, 15, 1},
-      {"the sender", 16, 18, 15, 1},
-      {"the destination", 17, 18, 15, 1},
-      {"the PAUSE mark", 25, 13, 11, 1},
+      {"the frame", 10, 1, 14, 1},        {"a caption", 9, 10, 11, 1},
+      {"message line 1", 21, 6, 11, 1},   {"message line 2", 22, 6, 11, 1},
+      {"the network name", 7, 18, 14, 1}, {"the file name", 7, 37, 14, 1},
+      {"the packet size", 7, 60, 14, 1},  {"the item number", 9, 18, 11, 1},
+      {"\" of \"", 9, 20, 14, 1},         {"the item count", 9, 23, 11, 1},
+      {"the type", 11, 18, 15, 1},        {"the type label", 12, 18, 15, 1},
+      {"the age", 13, 18, 15, 1},         {"the sender", 16, 18, 15, 1},
+      {"the destination", 17, 18, 15, 1}, {"the PAUSE mark", 25, 13, 11, 1},
   };
   const auto all = tmux.Cells();
   for (const auto& c : cells) {
@@ -299,12 +297,11 @@ TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
   tmux.Keys("End");
   ASSERT_TRUE(screen.WaitForItem(52, 52)) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
-    return screen.Text(9, 41, 30) ==
-           [] {
-             std::string bar;
-             for (int i = 0; i < 25; ++i) bar += "█";
-             return bar + " 100%";
-           }();
+    return screen.Text(9, 41, 30) == [] {
+      std::string bar;
+      for (int i = 0; i < 25; ++i) bar += "█";
+      return bar + " 100%";
+    }();
   })) << tmux.Screen();
   EXPECT_EQ(screen.Cell(9, 41).fore, 12);
   EXPECT_EQ(screen.Cell(9, 65).fore, 12);
@@ -323,8 +320,8 @@ TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
   dir.Write("BRIQ.INI", ini);
 
   ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 50));
-  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
-                               kStartTimeout))
+  ASSERT_TRUE(
+      tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
       << tmux.Screen();
   tmux.Keys("Enter");  // P1.NET, the first entry
 

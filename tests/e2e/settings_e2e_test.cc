@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,23 +15,29 @@
 namespace vx2::test {
 namespace {
 
-// The keys of the [VEXA2] section in the order they are written.
-const std::vector<std::string> kKeys = {
-    "DROP_BAD_NODE",    "PAUSE",          "SOUND",
-    "STICKY_LIST",      "USE_EXT_REGIONS", "USE_NEW_FLAGS",
-    "USE_PULL_DOWN",    "CLOCK",          "CLOCK_FORMAT",
-    "MAX_REZ_GUI",      "SCR_MAX_REZ",    "VID_DEFAULT",
-    "CBAR_BACK",        "CBAR_FORE",      "PBAR_SEL_BACK",
-    "PBAR_SEL_FORE",    "PBAR_TEXT_BACK", "PBAR_TEXT_FORE",
-    "PBOX_BORDER",      "PBOX_SEL_BACK",  "PBOX_SEL_FORE",
-    "PBOX_TEXT_BACK",   "PBOX_TEXT_FORE", "COLOR[0]",
-    "COLOR[1]",         "COLOR[2]",       "COLOR[3]",
-    "COLOR[4]",         "COLOR[5]",       "COLOR[6]",
-    "COLOR[7]",         "COLOR[8]",       "COLOR[9]",
-    "OPT_LINES",        "OPT_VAL",        "AUTO_REPAIR",
-    "SAFETY",           "USE_SYS_PASS",   "MAX_RETRY",
-    "OFFSET_DATA_PATH", "OFFSET_GFILES_PATH", "OFFSET_SYS_NUM",
-    "OFFSET_SYS_PASS",  "OFFSET_TEMP_PATH"};
+// The keys of the [VEXA2] section in the order they are written, one
+// group of the file per line.
+constexpr const char* kKeyOrder =
+    "DROP_BAD_NODE PAUSE SOUND STICKY_LIST USE_EXT_REGIONS USE_NEW_FLAGS "
+    "USE_PULL_DOWN "
+    "CLOCK CLOCK_FORMAT "
+    "MAX_REZ_GUI SCR_MAX_REZ VID_DEFAULT "
+    "CBAR_BACK CBAR_FORE "
+    "PBAR_SEL_BACK PBAR_SEL_FORE PBAR_TEXT_BACK PBAR_TEXT_FORE PBOX_BORDER "
+    "PBOX_SEL_BACK PBOX_SEL_FORE PBOX_TEXT_BACK PBOX_TEXT_FORE "
+    "COLOR[0] COLOR[1] COLOR[2] COLOR[3] COLOR[4] COLOR[5] COLOR[6] COLOR[7] "
+    "COLOR[8] COLOR[9] "
+    "OPT_LINES OPT_VAL "
+    "AUTO_REPAIR SAFETY USE_SYS_PASS "
+    "MAX_RETRY OFFSET_DATA_PATH OFFSET_GFILES_PATH OFFSET_SYS_NUM "
+    "OFFSET_SYS_PASS OFFSET_TEMP_PATH";
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
 
 // Replaces the one line that starts with `start` (after its indent).
 std::string ReplaceLine(std::string text, const std::string& start,
@@ -106,8 +113,8 @@ TEST_F(SettingsE2eTest, InvalidLinesRewriteTheSectionAfterABackup) {
   ASSERT_GE(written.size(), doors.size());
   EXPECT_EQ(written.substr(written.size() - doors.size()), doors);
 
-  const std::vector<std::string> lines = SplitLines(
-      written.substr(section, written.find("[DOORS]") - section));
+  const std::vector<std::string> lines =
+      SplitLines(written.substr(section, written.find("[DOORS]") - section));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "[VEXA2]");
   std::vector<std::string> keys;
@@ -121,13 +128,13 @@ TEST_F(SettingsE2eTest, InvalidLinesRewriteTheSectionAfterABackup) {
     while (!key.empty() && key.back() == ' ') key.pop_back();
     keys.push_back(key);
   }
-  EXPECT_EQ(keys, kKeys);
+  EXPECT_EQ(keys.size(), 44u);
+  EXPECT_EQ(keys, Words(kKeyOrder));
   EXPECT_EQ(written.find("NOSUCHKEY"), std::string::npos);
   EXPECT_EQ(written.find("= 8 \r\n    CBAR_FORE"), std::string::npos);
   EXPECT_NE(written.find("    SOUND              = OFF\r\n"),
             std::string::npos);
-  EXPECT_NE(written.find("    CBAR_FORE          = 1 \r\n"),
-            std::string::npos);
+  EXPECT_NE(written.find("    CBAR_FORE          = 1 \r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -308,6 +308,11 @@ TEST_F(NodeDetailTest, AltHFollowsTheRouteWithoutAHintForOneHop) {
 
 TEST_F(NodeDetailTest, EscLeavesWhenTheResourceFileHasNoMenus) {
   Nodes({Node(3, "Three")});
+  // A resource index without the view's menu blocks.
+  auto& entries = t.app.gui.entries;
+  std::erase_if(entries, [](const ResourceEntry& e) {
+    return e.name.rfind("pdm_", 0) == 0;
+  });
   t.app.set.use_pull_down = true;
   Keys({kEscKey});
   ShowNode(t.app, 3, 0, true, 0, false);
