@@ -1,5 +1,6 @@
 #include "netdata/node_detail.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -220,6 +221,8 @@ class NodeView {
       LoTone(app_);
       return true;
     }
+    // The node list may have been loaded anew with fewer nodes.
+    n = std::clamp(n, 1, Count());
     switch (mode()) {
       case Mode::kNodes:
         position_ = -n;

@@ -394,5 +394,17 @@ TEST_F(NodeDetailTest, HelpAndMenusOfTheInstalledResourceFile) {
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 
+TEST_F(NodeDetailTest, SteppingStaysInsideAListLoadedAgainWithFewerNodes) {
+  Nodes({Node(1, "One"), Node(5, "Five"), Node(12, "Twelve"),
+         Node(20, "Twenty"), Node(30, "Thirty")});
+  WriteNodes({Node(1, "One"), Node(5, "Five")});
+  t.keys.KeyAfter(50, ExtKey(kLeft));  // after the load's keyboard polls
+  Keys({kEscKey});
+  ShowNode(t.app, 30, 0, false, -5, true);
+  EXPECT_EQ(t.app.nodes.Count(), 2);
+  EXPECT_EQ(At(1, 23, 6), "@5");
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace vx2
