@@ -11,8 +11,10 @@
 #include "netdata/net_list.h"
 #include "netdata/node_database.h"
 #include "netdata/node_detail.h"
+#include "netdata/view_menus.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -81,25 +83,13 @@ bool IsExt(const std::string& key, int scan) {
 }
 
 // Whether the node list can be used: loaded, and not a /LOMEM run.
-bool NodeData(const App& app) {
-  return app.nodes.Loaded() && !app.start.lomem;
-}
+bool NodeData(const App& app) { return app.nodes.Loaded() && !app.start.lomem; }
 
-// The list's pull-down menus (menus 16 "dlistselect" and 17 "help").
-// Until the menus are part of the program, opening them gives ESC back,
-// so ESC leaves the list. Their call goes here.
-std::string OpenDestListMenus(App& app) {
-  static_cast<void>(app);
-  return std::string(1, kEsc);
-}
+// The list's pull-down menus: 16 "dlistselect" and 17 "help".
+std::string OpenDestListMenus(App& app) { return ViewMenus(app, 16, 17); }
 
-// The help topic "DL". Until the help viewer is part of the program, F1
-// shows nothing and reports no change. Its call goes here, returning
-// whether it painted the screen.
-bool ShowDestListHelp(App& app) {
-  static_cast<void>(app);
-  return false;
-}
+// The help topic "DL"; true when it painted the whole screen.
+bool ShowDestListHelp(App& app) { return ExtHelp(app, "DL"); }
 
 class DestListScreen {
  public:
@@ -170,7 +160,11 @@ class DestListScreen {
         }
         ok = Open(item_ >= items ? 1 : item_ + 1);
       } else if (key == "?" || IsExt(key, kScanF1)) {
-        if (ShowDestListHelp(app_)) DrawAll();
+        if (ShowDestListHelp(app_)) {
+          app_.scr.main_on_display = false;
+          ShowMain(app_);
+          DrawAll();
+        }
       } else if (key.size() == 1 && key[0] == kEsc) {
         if (app_.set.use_pull_down && !from_menus) {
           from_menus_ = true;
@@ -223,14 +217,13 @@ class DestListScreen {
     const CurrentItem& it = app_.item;
     const uint32_t main_type = it.main_type, minor_type = it.minor_type;
     // The type label reads the item again; the record stays this item.
-    const std::string label =
-        ItemName(app_, item_, main_type, minor_type);
+    const std::string label = ItemName(app_, item_, main_type, minor_type);
     PrintAt(app_, kItemRow, kItemCol, kWhite, kBlue,
             std::string(kItemWidth, ' '));
     const std::string number = std::to_string(item_);
     PrintAt(app_, kItemRow, kItemCol, kCyan, kBlue, number);
-    PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()),
-            kYellow, kBlue, " of ");
+    PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()), kYellow,
+            kBlue, " of ");
     PrintAt(app_, kItemRow, kItemCol + static_cast<int>(number.size()) + 4,
             kCyan, kBlue, std::to_string(app_.pkt.item_count));
     const int n = list_.count;

@@ -6,8 +6,10 @@
 
 #include "items/keyboard.h"
 #include "netdata/node_detail.h"
+#include "netdata/view_menus.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -71,21 +73,11 @@ bool IsExt(const std::string& key, int scan) {
          static_cast<uint8_t>(key[1]) == scan;
 }
 
-// The list's pull-down menus (menus 22 "netlist" and 23 "help"). Until the
-// menus are part of the program, opening them gives ESC back, so ESC
-// leaves the list. Their call goes here.
-std::string OpenNetListMenus(App& app) {
-  static_cast<void>(app);
-  return std::string(1, kEsc);
-}
+// The list's pull-down menus: 22 "netlist" and 23 "help".
+std::string OpenNetListMenus(App& app) { return ViewMenus(app, 22, 23); }
 
-// The help topic "NL". Until the help viewer is part of the program, F1
-// shows nothing and reports no change. Its call goes here, returning
-// whether it painted the screen.
-bool ShowNetListHelp(App& app) {
-  static_cast<void>(app);
-  return false;
-}
+// The help topic "NL"; true when it painted the whole screen.
+bool ShowNetListHelp(App& app) { return ExtHelp(app, "NL"); }
 
 class NetListScreen {
  public:
@@ -121,7 +113,10 @@ class NetListScreen {
         ShowMain(app_);
         DrawAll();
       } else if (key == "?" || IsExt(key, kScanF1)) {
-        if (ShowNetListHelp(app_)) DrawAll();
+        if (ShowNetListHelp(app_)) {
+          ShowMain(app_);
+          DrawAll();
+        }
       } else if (key.size() == 1 && key[0] == kEsc) {
         if (app_.set.use_pull_down && !from_menus) {
           from_menus_ = true;
@@ -154,8 +149,7 @@ class NetListScreen {
               "- " + app_.pkt.net_name);
     }
     const int n = list_.count;
-    const std::string count =
-        std::to_string(n) + (n == 1 ? " Node" : " Nodes");
+    const std::string count = std::to_string(n) + (n == 1 ? " Node" : " Nodes");
     PrintAt(app_, kHeaderRow, kCountEndCol - static_cast<int>(count.size()) + 1,
             kYellow, kBlue, count);
     DrawListPage(list_, kFirstRow, Painter());
@@ -190,11 +184,14 @@ void ListNetLine(App& app, int index, int count, int row, int cursor_row) {
   const NodeEntry& e = app.nodes.entries[static_cast<size_t>(index)];
   const bool cursor = row == cursor_row;
   const bool own = e.node == app.pkt.host_node;
-  const int fore = cursor ? ListFore(app, true) : own ? kCyan : ListFore(app, false);
+  const int fore = cursor ? ListFore(app, true)
+                   : own  ? kCyan
+                          : ListFore(app, false);
   const int back = ListBack(app, cursor);
   const bool routed = e.hops >= 1 && e.hops <= kMaxShownHops;
-  const std::string next_hop =
-      own ? "[Here]" : routed ? "@" + std::to_string(e.next_hop) : "---";
+  const std::string next_hop = own      ? "[Here]"
+                               : routed ? "@" + std::to_string(e.next_hop)
+                                        : "---";
   const std::string hops = !own && routed ? std::to_string(e.hops) : "---";
   auto field = [&](int col, const std::string& text) {
     PrintAt(app, row, col, fore, back, " " + text + " ");

@@ -9,9 +9,11 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "netdata/node_database.h"
+#include "netdata/view_menus.h"
 #include "platform/error_numbers.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -122,26 +124,16 @@ bool SafeExtension(const std::string& code) {
   return true;
 }
 
-// The view's pull-down menus (menus 18 "detaillist" and 19 "help"). The
-// menus are not part of the program yet: until they are, opening them
-// gives ESC back, so ESC leaves the view. Their call goes here.
-std::string OpenNodeDetailMenus(App& app) {
-  static_cast<void>(app);
-  return std::string(1, kEsc);
-}
+// The view's pull-down menus: 18 "detaillist" and 19 "help".
+std::string OpenNodeDetailMenus(App& app) { return ViewMenus(app, 18, 19); }
 
-// The help topic "ND". Until the help viewer is part of the program, F1
-// shows nothing and reports no change to the screen. Its call goes here,
-// returning whether it painted the screen.
-bool ShowNodeDetailHelp(App& app) {
-  static_cast<void>(app);
-  return false;
-}
+// The help topic "ND"; true when it painted the whole screen.
+bool ShowNodeDetailHelp(App& app) { return ExtHelp(app, "ND"); }
 
 class NodeView {
  public:
-  NodeView(App& app, uint32_t node, int32_t item, bool item_title,
-           int position, bool can_step)
+  NodeView(App& app, uint32_t node, int32_t item, bool item_title, int position,
+           bool can_step)
       : app_(app),
         node_(node),
         item_(item),
@@ -165,11 +157,14 @@ class NodeView {
           from_menus_ = true;
           pending = OpenNodeDetailMenus(app_);
           if (!pending.empty()) continue;
+          // Nothing chosen: the view is painted again.
         } else {
           return Leave();
         }
       } else if (key == "?" || IsExt(key, kScanF1)) {
         if (!ShowNodeDetailHelp(app_)) continue;
+        app_.scr.main_on_display = false;
+        ShowMain(app_);
       } else if (IsExt(key, kScanAltH)) {
         if (!known_ || hops_ < 1 || hops_ > kMaxShownHops) {
           LoTone(app_);
@@ -212,7 +207,7 @@ class NodeView {
     return app_.pkt.item_count;
   }
   int32_t Index() const {
-    return mode() == Mode::kNodes  ? -position_
+    return mode() == Mode::kNodes   ? -position_
            : mode() == Mode::kDests ? position_
                                     : item_;
   }
@@ -334,7 +329,9 @@ class NodeView {
     Put(kNodeRow, kGroupCol, kGroupWidth, kWhite, std::to_string(rec.group));
     const bool hops_shown = rec.hops >= 0 && rec.hops <= kMaxShownHops;
     Put(kNodeRow, kHopsCol, kHopsWidth, kWhite,
-        own ? "" : hops_shown ? std::to_string(rec.hops) : "---");
+        own          ? ""
+        : hops_shown ? std::to_string(rec.hops)
+                     : "---");
     if (own) {
       Put(kNodeRow, kNextHopCol, kNextHopWidth, kCyan, "[Here]");
     } else {
@@ -349,9 +346,8 @@ class NodeView {
     const FlagTable& table = new_flags ? kNewFlags : kOldFlags;
     PaintFlags(rec.flags, table);
     Put(kGroupCoordRow, kCoordCol, kCoordWidth, kWhite,
-        (rec.flags & kGroupCoord(table))
-            ? "(" + std::to_string(rec.group) + ")"
-            : "");
+        (rec.flags & kGroupCoord(table)) ? "(" + std::to_string(rec.group) + ")"
+                                         : "");
     Put(kAreaCoordRow, kCoordCol, kCoordWidth, kWhite,
         (rec.flags & kAreaCoord(table))
             ? "(" + phone.substr(0, phone.find('-')) + ")"
@@ -376,9 +372,9 @@ class NodeView {
     const bool next_hop_hint =
         known_ && hops_ >= 2 && hops_ <= 9998 &&
         (mode() != Mode::kNodes || app_.nodes.Count() > 1);
-    const std::string hint =
-        next_hop_hint ? "Press ALT+H for next hop data, or " + esc
-                      : flags_line + " " + kMark + " " + esc;
+    const std::string hint = next_hop_hint
+                                 ? "Press ALT+H for next hop data, or " + esc
+                                 : flags_line + " " + kMark + " " + esc;
     if (Stepping()) {
       Message(app_, 1,
               std::string("Use LEFT/RIGHT arrows to view ") +

@@ -11,7 +11,9 @@
 #include "startup/app.h"
 #include "startup/host_config.h"
 #include "ui/exit.h"
+#include "ui/help_viewer.h"
 #include "ui/main_screen_layout.h"
+#include "ui/pull_down.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -27,6 +29,10 @@ constexpr char kEnter = '\r';
 constexpr char kEsc = 27;
 constexpr int kAltA = 30;
 constexpr int kAltX = 45;
+constexpr int kF1 = 59;
+// This screen's menus: "packetfile" and "help".
+constexpr int kFirstMenu = 20;
+constexpr int kLastMenu = 21;
 
 constexpr char kLoadedMark = 26;
 constexpr int kPathWidth = 69;
@@ -149,8 +155,12 @@ int SelectPacket(App& app) {
   ScrollList list{Count(app), ps::ListRows(app.scr.lines), 1, 1};
   list.Fit();
   DrawScreen(app, list);
+  std::string pending;  // a key chosen from the menus
   for (;;) {
-    const std::string key = GetKey(app, kKeyWaitForceClock);
+    const bool from_menus = !pending.empty();
+    const std::string key =
+        from_menus ? std::move(pending) : GetKey(app, kKeyWaitForceClock);
+    pending.clear();
     const ListMove move =
         ListKey(app, list, key, ps::kListTop, Painter(app, list));
     if (move != ListMove::kOther) {
@@ -163,9 +173,20 @@ int SelectPacket(App& app) {
       app.counts.Reset();
       return chosen;
     }
-    // The pull-down menus of this screen and its help come with the menu
-    // and help viewers; until then ESC asks the exit question at once.
-    if ((key.size() == 1 && key[0] == kEsc) || key == ExtKey(kAltX)) {
+    const bool esc = key.size() == 1 && key[0] == kEsc;
+    if (esc && app.set.use_pull_down && !from_menus) {
+      pending = PDKey(app, kFirstMenu, kLastMenu);
+      if (pending.empty()) ShowPrompt(app);
+      continue;
+    }
+    if (key == ExtKey(kF1) || key == "?") {
+      if (ExtHelp(app, "PL")) {
+        ShowMain(app);
+        DrawScreen(app, list);
+      }
+      continue;
+    }
+    if (esc || key == ExtKey(kAltX)) {
       if (ExitWanted(app)) return 0;
       ShowPrompt(app);
       continue;
@@ -177,7 +198,7 @@ int SelectPacket(App& app) {
       DrawScreen(app, list);
       continue;
     }
-    LoTone(app);  // F1 and "?" too, until the help viewer is there
+    LoTone(app);
   }
 }
 

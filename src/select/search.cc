@@ -128,8 +128,7 @@ void SearchError(App& app, int mode, int32_t start, const std::string& text) {
   Delay(app, 15, true);
 }
 
-int32_t Walk(App& app, int32_t start, int direction, int mode,
-             bool tags_only) {
+int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
   const int32_t count = app.pkt.item_count;
   start = std::clamp(start, 1, count);
   const int32_t step = direction == kBackwards ? -1 : 1;
@@ -185,9 +184,9 @@ int IsMatch(App& app, int32_t item) {
       // A blanked item has no header worth comparing: only its age, length
       // and text are tested, and match all asks for those of them that are
       // set.
-      for (const bool set : {s.main_op != 0, s.minor_op != 0,
-                             s.method_op != 0, s.subtype_set != 0,
-                             s.to_set != 0, s.from_set != 0}) {
+      for (const bool set :
+           {s.main_op != 0, s.minor_op != 0, s.method_op != 0,
+            s.subtype_set != 0, s.to_set != 0, s.from_set != 0}) {
         if (set) --required;
       }
     } else {
@@ -196,8 +195,8 @@ int IsMatch(App& app, int32_t item) {
       hold(s.minor_op != 0, Holds(it.minor_type, s.minor_op, s.minor_value));
       if (any) return kMatch;
     }
-    hold(s.age_op != 0,
-         s.age_op != 0 && Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value));
+    hold(s.age_op != 0, s.age_op != 0 && Holds(AgeInDays(app, it.stamp),
+                                               s.age_op, s.age_value));
     if (any) return kMatch;
     hold(s.length_op != 0,
          Holds(static_cast<uint32_t>(std::max(it.text_length, 0)), s.length_op,
@@ -227,7 +226,8 @@ int32_t DoSearch(App& app, int32_t item, int direction, int mode,
   try {
     const bool tags = tags_only == kTagsOnly;
     if (!tags && CountSFlags(app.search) == 0) {
-      SearchError(app, mode, item, "No search criteria set - use F10 to define");
+      SearchError(app, mode, item,
+                  "No search criteria set - use F10 to define");
       return 0;
     }
     if (mode != kShowBottomLine) Message(app, 2, "");

@@ -20,9 +20,9 @@ int IsMatch(App& app, int32_t item);
 // DoSearch arguments: direction, display mode and what it looks for.
 constexpr int kBackwards = -1;
 constexpr int kForwards = 0;
-constexpr int kShowFull = -1;        // message line 1, percentage, the item
-constexpr int kShowBottomLine = 0;   // the text viewer's last row
-constexpr int kShowNothing = 1;      // the item selection list
+constexpr int kShowFull = -1;       // message line 1, percentage, the item
+constexpr int kShowBottomLine = 0;  // the text viewer's last row
+constexpr int kShowNothing = 1;     // the item selection list
 constexpr int kTagsOnly = -1;
 constexpr int kCriteria = 0;
 

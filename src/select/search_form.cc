@@ -11,10 +11,10 @@
 #include "items/keyboard.h"
 #include "items/line_editor.h"
 #include "platform/error_numbers.h"
-#include "select/pending_views.h"
 #include "select/search_form_layout.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -334,18 +334,20 @@ void SetSearch(App& app) {
   for (;;) {
     ShowSearchForm(app);
     if (tall) {
-      Message(app, 1,
-              std::string("Enter search criteria ") + kSmallBlock +
-                  " ESC to exit");
+      Message(
+          app, 1,
+          std::string("Enter search criteria ") + kSmallBlock + " ESC to exit");
       Message(app, 2, "");
     }
     std::string key = GetKey(app, tall ? kKeyWaitForceClock : kKeyWait);
     if (key.size() == 1) {
-      key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+      key[0] =
+          static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     }
     const bool f1 = key.size() == 2 && key[0] == '\0' && key[1] == 59;
     if (key.size() == 1 && key[0] == 27) return;
-    if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'H') || key[0] == 'K')) {
+    if (key.size() == 1 &&
+        ((key[0] >= 'A' && key[0] <= 'H') || key[0] == 'K')) {
       EditField(app, key[0]);
     } else if (key == "I") {
       app.search.include_deleted = app.search.include_deleted ? 0 : kOn;
@@ -355,7 +357,7 @@ void SetSearch(App& app) {
       app.search.Reset();
       DrawForm(app);
     } else if (key == "?" || f1) {
-      if (OpenTopicHelp(app, "SF")) {
+      if (ExtHelp(app, "SF")) {
         if (tall) ShowMain(app);
         DrawForm(app);
       }

@@ -28,9 +28,9 @@ constexpr Field kIncludeDeleted{'I', 7, 67, 1};
 constexpr Field kMatchAll{'J', 8, 67, 1};
 constexpr Field kText{'K', 11, 5, 72};
 
-constexpr Field kFields[] = {kMainType, kMinorType, kSubtype, kFrom,
-                             kTo,       kAge,       kLength,  kMethod,
-                             kIncludeDeleted, kMatchAll, kText};
+constexpr Field kFields[] = {
+    kMainType, kMinorType, kSubtype,        kFrom,     kTo,  kAge,
+    kLength,   kMethod,    kIncludeDeleted, kMatchAll, kText};
 
 }  // namespace vx2::search_form
 

@@ -11,12 +11,12 @@
 #include "items/keyboard.h"
 #include "items/line_editor.h"
 #include "platform/error_numbers.h"
-#include "select/pending_views.h"
 #include "select/search.h"
 #include "select/search_criteria.h"
 #include "select/search_form.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
+#include "ui/help_viewer.h"
 #include "ui/resource_file.h"
 #include "ui/screen_area.h"
 #include "ui/screens.h"
@@ -67,8 +67,8 @@ int32_t AskEnd(App& app, const std::string& which, const std::string& def) {
   const int32_t n = app.pkt.item_count;
   const std::string top = std::to_string(n);
   Message(app, 1, which + " at item [1-" + top + "]: ");
-  const std::string typed = Build(app, 0, 0, static_cast<int>(top.size()),
-                                  "0123456789", def, true);
+  const std::string typed =
+      Build(app, 0, 0, static_cast<int>(top.size()), "0123456789", def, true);
   if (typed.empty()) return -1;
   const int64_t v = std::stoll(typed);
   return v > 0 && v <= n ? static_cast<int32_t>(v) : 0;
@@ -120,8 +120,7 @@ void NoCriteriaError(App& app) {
 }
 
 bool AllDeleted(const App& app) {
-  return app.counts.deleted + app.counts.recovery_deleted >=
-         app.pkt.item_count;
+  return app.counts.deleted + app.counts.recovery_deleted >= app.pkt.item_count;
 }
 
 void TagRange(App& app) {
@@ -272,7 +271,7 @@ enum class After { kKeys, kBox, kLeave };
 After Dispatch(App& app, const std::string& key) {
   if (key.size() == 1 && key[0] == kEsc) return After::kLeave;
   if (key == "?" || IsExt(key, kF1)) {
-    if (OpenTopicHelp(app, "TAGS")) {
+    if (ExtHelp(app, "TAGS")) {
       RepaintBrowser(app, app.pkt.current);
       return After::kBox;
     }

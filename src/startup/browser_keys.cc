@@ -18,6 +18,8 @@
 #include "startup/err_log.h"
 #include "startup/node_views.h"
 #include "startup/view_item.h"
+#include "ui/help_viewer.h"
+#include "ui/pull_down.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
 
@@ -364,13 +366,11 @@ Flow Dispatch(BrowserState& b, Action action) {
 
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
-    case Action::kMenus:  // ESC with USE_PULL_DOWN on: the pull-down menus
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E
     case Action::kSummary:      // Alt+M
     case Action::kSubData:      // Alt+U
     case Action::kItemList:     // Alt+I
-    case Action::kHelp:         // F1, "?"
     case Action::kConfig:       // F2
       LoTone(app);
       break;
@@ -386,6 +386,21 @@ Flow Dispatch(BrowserState& b, Action action) {
       break;
     case Action::kNextHit:
       FindHit(b, kForwards);
+      break;
+    case Action::kMenus: {  // ESC with USE_PULL_DOWN on
+      // The chosen entry's key goes on as if it had been typed; nothing
+      // chosen (or ESC itself) only redraws.
+      const std::string chosen = PDKey(app, 1, 9);
+      const Action a = chosen.empty() ? Action::kMenus : ActionOf(app, chosen);
+      if (a == Action::kMenus) {
+        Redraw(b);
+        break;
+      }
+      return Dispatch(b, a);
+    }
+    case Action::kHelp:  // F1, "?"
+      MainHelp(app);
+      Repaint(b);
       break;
     case Action::kTagMenu:
       TagMenu(app);

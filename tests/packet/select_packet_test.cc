@@ -247,10 +247,42 @@ TEST_F(SelectPacketTest, TallerScreensShowLongerLists) {
 TEST_F(SelectPacketTest, ImpossibleMovesAndOtherKeysSoundTheLowTone) {
   t.keys.Key(ExtKey(72));  // Up on the first entry
   t.keys.Type("q");
-  t.keys.Key(ExtKey(59));  // F1: no help here yet
   t.keys.Type("\r");
   ASSERT_EQ(Run(), 1);
-  EXPECT_EQ(Tones(), 3u);
+  EXPECT_EQ(Tones(), 2u);
+}
+
+TEST_F(SelectPacketTest, HelpShowsItsTextAndTheScreenComesBack) {
+  for (const std::string& key : {ExtKey(59), std::string("?")}) {
+    t.keys.Key(key);
+    t.keys.patience = 1;
+    EXPECT_THROW(Run(), test::KeysExhausted);
+    EXPECT_EQ(t.Text(2, 18, 16), "Packet selection");
+    t.keys.patience = 200000;
+    // The help takes its ESC: no exit question comes.
+    t.keys.Key(key);
+    t.keys.Key(kEsc);
+    t.keys.Type("\r");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(Tones(), 0u);
+    EXPECT_EQ(Line(1), Padded("Use cursor pad keys to select packet", 69));
+  }
+}
+
+TEST_F(SelectPacketTest, MenusGiveTheirKeyToTheScreen) {
+  t.app.set.use_pull_down = true;
+  // Cancelled menus leave the list as it was.
+  t.keys.Key(kEsc);
+  t.keys.Key(kEsc);
+  t.keys.Type("\r");
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Line(1), Padded("Use cursor pad keys to select packet", 69));
+  // "Exit to DOS", the last entry, stands for Alt+X.
+  t.keys.Key(kEsc);
+  t.keys.Key(ExtKey(72));
+  t.keys.Type("\ry");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Tones(), 0u);
 }
 
 TEST_F(SelectPacketTest, EscAsksBeforeLeavingTheProgram) {

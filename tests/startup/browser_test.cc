@@ -115,10 +115,7 @@ TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
       {bk::kAltM},
       {bk::kAltU},
       {bk::kAltI},
-      {bk::kF1},
-      {0, "?"},
       {bk::kF2},
-      {0, "\x1b"},  // menus on
       {0, "z"},
       {bk::kAltK + 100},
   };

@@ -15,6 +15,7 @@
 #include "rescomp/source_compiler.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
+#include "ui/pull_down.h"
 #include "ui/resource_file.h"
 
 namespace vx2 {
@@ -385,6 +386,59 @@ TEST_F(ProgramScreens, NodeListCaptionLeavesTheNetworkNameFree) {
     ASSERT_NE(at, std::string::npos);
     EXPECT_LT(at + 16, 24u);  // its last column (at + 16) before 24
     ExpectFree(3, 25, 48);
+  }
+}
+
+}  // namespace
+}  // namespace vx2
+
+namespace vx2 {
+namespace {
+
+// Every menu of the ten sets loads, and each set's help menu offers F1.
+TEST_F(ProgramScreens, EveryMenuLoads) {
+  for (int m = 1; m <= 32; ++m) {
+    SCOPED_TRACE(m);
+    PullDownMenu menu;
+    ASSERT_TRUE(LoadPD(t.app, m, &menu));
+    EXPECT_GE(menu.title_col, 3);
+    EXPECT_FALSE(menu.entries.front().separator);
+    if (MenuName(m) == "help") {
+      EXPECT_EQ(menu.entries.front().key, std::string("\0;", 2));
+      EXPECT_EQ(menu.title_col, 73);
+    }
+  }
+}
+
+// The main help has its 14 topics, and every help code the screens and
+// the topic lists open has its text.
+TEST_F(ProgramScreens, EveryHelpCodeHasItsText) {
+  std::set<std::string> codes = {
+      "keysum", "about", "comopt", "types",  "sf",     "tags",    "il",
+      "pl",     "dl",    "nd",     "nl",     "nonex",  "pktsum",  "si",
+      "lr",     "fl",    "ft",     "config", "setcbar", "setccal", "setpdc",
+      "setbriq"};
+  std::vector<Block> blocks = ProgramBlocks();
+  for (const Block& b : blocks) {
+    if (b.name == "help_index") {
+      EXPECT_EQ(static_cast<uint8_t>(b.payload[0]), 14);
+    }
+    if (!b.name.starts_with("help_topic_")) continue;
+    const size_t n = static_cast<uint8_t>(b.payload[0]);
+    ASSERT_EQ(b.payload.size(), 1 + 120 * n) << b.name;
+    for (size_t i = 0; i < n; ++i) {
+      std::string code = b.payload.substr(1 + 120 * i + 40, 11);
+      while (!code.empty() && code.back() == ' ') code.pop_back();
+      codes.insert(code);
+    }
+  }
+  for (const char* topic : {"selpack", "selitem", "view", "tagmenu", "search",
+                            "delete", "restore", "extract", "config", "exit"}) {
+    EXPECT_NE(FindBlock(t.app, std::string("help_topic_") + topic), 0)
+        << topic;
+  }
+  for (const std::string& code : codes) {
+    EXPECT_NE(FindBlock(t.app, "help_text_" + code), 0) << code;
   }
 }
 

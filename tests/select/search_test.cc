@@ -1,0 +1,220 @@
+#include "select/search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/file_access.h"
+#include "select/search_form.h"
+#include "select/select_rig.h"
+
+namespace vx2 {
+namespace {
+
+constexpr int64_t kDay = 86400;
+
+// Three items: an e-mail, a sub item with a destination list, a blanked
+// item ten days old.
+class IsMatchTest : public ::testing::Test {
+ protected:
+  IsMatchTest() {
+    const int64_t now = Stamp(r.t.app);
+    fixture::Item mail;
+    mail.main_type = 2;
+    mail.from_user = 3;
+    mail.from_node = 10;
+    mail.to_user = 4;
+    mail.to_node = 20;
+    mail.stamp = static_cast<uint32_t>(now - 2 * kDay);
+    mail.text = "  Hello World  ";
+    fixture::Item sub;
+    sub.main_type = 3;
+    sub.minor_type = 5;
+    sub.from_user = 1;
+    sub.from_node = 11;
+    sub.To({20, 30});
+    sub.stamp = static_cast<uint32_t>(now - 3 * kDay);
+    sub.text = "other words";
+    fixture::Packet p;
+    p.Add(mail).Add(sub).Add(
+        fixture::BlankedItem(7, 40, static_cast<uint32_t>(now - 10 * kDay)));
+    r.Load(p);
+  }
+  // The items 1..3 that match.
+  std::vector<int32_t> Matches() {
+    std::vector<int32_t> out;
+    for (int32_t i = 1; i <= 3; ++i) {
+      if (IsMatch(r.t.app, i) == kMatch) out.push_back(i);
+    }
+    return out;
+  }
+  test::SelectRig r;
+};
+
+TEST_F(IsMatchTest, CriteriaOneByOneAndTogether) {
+  struct Case {
+    std::vector<std::pair<char, std::string>> entries;
+    bool match_all;
+    bool include_deleted;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {
+      {{}, true, true, {}},  // nothing set matches nothing
+      {{{'A', "2"}}, true, false, {1}},
+      {{{'A', "<>2"}}, true, false, {2}},
+      {{{'B', "5"}}, true, false, {2}},
+      {{{'C', "5"}}, true, false, {2}},  // the subtype of a sub item
+      {{{'D', "3@10"}}, true, false, {1}},
+      {{{'D', "@11"}}, true, false, {2}},
+      {{{'D', "4@11"}}, true, false, {}},
+      {{{'E', "@30"}}, true, false, {2}},  // any entry of the list
+      {{{'E', "4@20"}}, true, false, {1}},
+      {{{'F', "2"}}, true, false, {1}},
+      {{{'F', "<5"}}, true, true, {1, 2}},
+      {{{'G', "15"}}, true, false, {1}},
+      {{{'H', "0"}}, true, false, {1, 2}},
+      // The text is compared case-blind, without the blanks around it.
+      {{{'K', "WORLD"}}, true, false, {1}},
+      {{{'K', "HELLO WORLD"}}, true, false, {1}},
+      {{{'K', "OTHER WORDS"}}, true, false, {2}},
+      {{{'K', "MISSING"}}, true, false, {}},
+      // Match all: every set criterion; otherwise any one.
+      {{{'A', "2"}, {'D', "@11"}}, true, false, {}},
+      {{{'A', "2"}, {'D', "@11"}}, false, false, {1, 2}},
+      {{{'A', "3"}, {'D', "@11"}}, true, false, {2}},
+      // A blanked item is examined only with include deleted, and only on
+      // its age, length and text.
+      {{{'F', ">5"}}, true, false, {}},
+      {{{'F', ">5"}}, true, true, {3}},
+      {{{'F', ">5"}}, false, true, {3}},
+      {{{'G', "40"}}, false, true, {3}},
+      {{{'G', "40"}}, false, false, {}},
+      {{{'A', "64"}, {'F', ">5"}}, false, true, {3}},
+      // Its header criteria are not asked of it under match all.
+      {{{'A', "2"}, {'F', ">5"}}, true, true, {3}},
+      {{{'A', "2"}}, true, true, {1}},
+      {{{'A', "2"}}, false, true, {1}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& [f, t] : c.entries) trace += std::string(1, f) + t + " ";
+    SCOPED_TRACE(trace + (c.match_all ? "all" : "any") +
+                 (c.include_deleted ? " +deleted" : ""));
+    r.t.app.search.Reset();
+    for (const auto& [f, t] : c.entries) {
+      ASSERT_TRUE(ApplyFieldEntry(r.t.app.search, f, t));
+    }
+    r.t.app.search.match_all = c.match_all ? 255 : 0;
+    r.t.app.search.include_deleted = c.include_deleted ? 255 : 0;
+    EXPECT_EQ(Matches(), c.expected);
+  }
+}
+
+TEST_F(IsMatchTest, AnItemThatCannotBeReadIsReported) {
+  ApplyFieldEntry(r.t.app.search, 'A', "2");
+  FClose(r.t.app, r.t.app.pkt.packet_fn);
+  r.t.app.pkt.packet_fn = 0;
+  EXPECT_EQ(IsMatch(r.t.app, 1), kUnreadable);
+}
+
+// A packet of `count` e-mails of main type 2 in which the items named
+// are of type 3, the type the search asks for.
+void LoadTyped(test::SelectRig& r, int count,
+               const std::vector<int>& matching) {
+  fixture::Packet p;
+  for (int i = 1; i <= count; ++i) {
+    fixture::Item item;
+    item.main_type = 2;
+    for (int m : matching) {
+      if (m == i) item.main_type = 3;
+    }
+    item.text = "x";
+    p.Add(item);
+  }
+  r.Load(p);
+  ApplyFieldEntry(r.t.app.search, 'A', "3");
+}
+
+class DoSearchTest : public ::testing::Test {
+ protected:
+  void Load(int count, const std::vector<int>& matching) {
+    LoadTyped(r, count, matching);
+  }
+  test::SelectRig r;
+};
+
+TEST(DoSearchOrderTest, OrderOfTheCandidates) {
+  struct Case {
+    int count;
+    std::vector<int> matching;
+    int start;
+    int direction;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {5, {2, 5}, 3, kForwards, 5}, {5, {2, 5}, 3, kBackwards, 2},
+      {5, {2}, 5, kForwards, 2},   // wraps to item 1 and on
+      {5, {4}, 1, kBackwards, 4},  // wraps to the last item and down
+      {5, {3}, 3, kForwards, 3},   // the start item comes last
+      {5, {3}, 3, kBackwards, 3},   {5, {}, 3, kForwards, -1},
+      {1, {1}, 1, kForwards, 1},    {1, {1}, 1, kBackwards, 1},
+      {1, {}, 1, kForwards, -1},    {1, {}, 1, kBackwards, -1},
+      {5, {2}, 3, 1, -1},  // no such direction
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " items from " << c.start
+                                      << " dir " << c.direction);
+    test::SelectRig fresh;
+    LoadTyped(fresh, c.count, c.matching);
+    EXPECT_EQ(
+        DoSearch(fresh.t.app, c.start, c.direction, kShowNothing, kCriteria),
+        c.expected);
+  }
+}
+
+TEST_F(DoSearchTest, OnlyTheExaminedItemsHaveTheirHitFlagsChanged) {
+  Load(5, {4});
+  for (int32_t i = 1; i <= 5; ++i) SetTag(r.t.app, i, kFlagHit, TagMode::kSet);
+  SetTag(r.t.app, 4, kFlagHit, TagMode::kClear);
+  // From item 2 forwards: 3 is examined and cleared, 4 is the hit; 5, 1
+  // and 2 are never looked at.
+  EXPECT_EQ(DoSearch(r.t.app, 2, kForwards, kShowFull, kCriteria), 4);
+  EXPECT_EQ(r.ItemsWith(kFlagHit), (std::vector<int32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(r.t.app.counts.hits, 4);
+  EXPECT_EQ(r.Line(1), "Searching #4");
+}
+
+TEST_F(DoSearchTest, TagSearchFindsTheNextTaggedItem) {
+  Load(5, {});
+  SetTag(r.t.app, 1, kFlagTagged, TagMode::kSet);
+  SetTag(r.t.app, 4, kFlagTagged, TagMode::kSet);
+  App& app = r.t.app;
+  EXPECT_EQ(DoSearch(app, 4, kForwards, kShowFull, kTagsOnly), 1);
+  EXPECT_EQ(DoSearch(app, 1, kBackwards, kShowFull, kTagsOnly), 4);
+  EXPECT_EQ(DoSearch(app, 2, kForwards, kShowFull, kTagsOnly), 4);
+  // A tag search leaves the hit flags alone.
+  EXPECT_EQ(r.ItemsWith(kFlagHit), std::vector<int32_t>{});
+}
+
+TEST_F(DoSearchTest, WithoutCriteriaTheSearchSaysSoAndFindsNothing) {
+  Load(3, {2});
+  r.t.app.search.Reset();
+  r.Type(" ");  // ends the wait
+  EXPECT_EQ(DoSearch(r.t.app, 1, kForwards, kShowFull, kCriteria), 0);
+  EXPECT_EQ(r.Line(1), "Error: No search criteria set - use F10 to define");
+  EXPECT_EQ(r.Line(2), "Press any key...");
+  EXPECT_EQ(r.LoTones(), 1);
+}
+
+TEST_F(DoSearchTest, AnUnreadableItemStopsTheSearch) {
+  Load(3, {});
+  FClose(r.t.app, r.t.app.pkt.packet_fn);
+  r.t.app.pkt.packet_fn = 0;
+  r.Type(" ");
+  EXPECT_EQ(DoSearch(r.t.app, 1, kForwards, kShowFull, kCriteria), -2);
+  EXPECT_EQ(r.Line(1), "Error: Unable to read packet!");
+}
+
+}  // namespace
+}  // namespace vx2
