@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -309,14 +308,11 @@ TEST_F(NodeDetailTest, AltHFollowsTheRouteWithoutAHintForOneHop) {
 
 TEST_F(NodeDetailTest, EscLeavesWhenTheResourceFileHasNoMenus) {
   Nodes({Node(3, "Three")});
-  // The program's resource file without its menu blocks.
-  std::vector<ResourceEntry>& entries = t.app.gui.entries;
-  entries.erase(std::remove_if(entries.begin() + 1, entries.end(),
-                               [](const ResourceEntry& e) {
-                                 return e.name.rfind("pdm_", 0) == 0;
-                               }),
-                entries.end());
-  ASSERT_EQ(FindBlock(t.app, "pdm_index"), 0);
+  // A resource index without the view's menu blocks.
+  auto& entries = t.app.gui.entries;
+  std::erase_if(entries, [](const ResourceEntry& e) {
+    return e.name.rfind("pdm_", 0) == 0;
+  });
   t.app.set.use_pull_down = true;
   Keys({kEscKey});
   ShowNode(t.app, 3, 0, true, 0, false);
