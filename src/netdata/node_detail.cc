@@ -1,5 +1,6 @@
 #include "netdata/node_detail.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -45,7 +46,7 @@ constexpr int kCoordCol = 17, kCoordWidth = 5;
 
 constexpr int kWhite = 15, kCyan = 11, kBlue = 1;
 constexpr char kFlagSet = static_cast<char>(254);
-constexpr char kMark = static_cast<char>(254);
+constexpr char kBullet = static_cast<char>(254);  // between two hints
 constexpr char kEsc = 27;
 constexpr char kCtrlF = 6;
 constexpr int kScanAltH = 35, kScanF1 = 59;
@@ -64,8 +65,8 @@ constexpr FlagTable kOldFlags = {{0, 2048, 1, 1024},
                                  {256, 4096, 4, 64},
                                  {16, 128, 8, 16384}};
 // The group and area coordinator flags: column 11 of rows R+9 and R+10.
-constexpr uint16_t kGroupCoord(const FlagTable& t) { return t[2][0]; }
-constexpr uint16_t kAreaCoord(const FlagTable& t) { return t[3][0]; }
+constexpr uint16_t GroupCoordBit(const FlagTable& t) { return t[2][0]; }
+constexpr uint16_t AreaCoordBit(const FlagTable& t) { return t[3][0]; }
 
 std::string Trim(const std::string& s) {
   const size_t b = s.find_first_not_of(' ');
@@ -220,6 +221,8 @@ class NodeView {
       LoTone(app_);
       return true;
     }
+    // The node list may have been loaded anew with fewer nodes.
+    n = std::clamp(n, 1, Count());
     switch (mode()) {
       case Mode::kNodes:
         position_ = -n;
@@ -346,10 +349,11 @@ class NodeView {
     const FlagTable& table = new_flags ? kNewFlags : kOldFlags;
     PaintFlags(rec.flags, table);
     Put(kGroupCoordRow, kCoordCol, kCoordWidth, kWhite,
-        (rec.flags & kGroupCoord(table)) ? "(" + std::to_string(rec.group) + ")"
-                                         : "");
+        (rec.flags & GroupCoordBit(table))
+            ? "(" + std::to_string(rec.group) + ")"
+            : "");
     Put(kAreaCoordRow, kCoordCol, kCoordWidth, kWhite,
-        (rec.flags & kAreaCoord(table))
+        (rec.flags & AreaCoordBit(table))
             ? "(" + phone.substr(0, phone.find('-')) + ")"
             : "");
   }
@@ -374,7 +378,7 @@ class NodeView {
         (mode() != Mode::kNodes || app_.nodes.Count() > 1);
     const std::string hint = next_hop_hint
                                  ? "Press ALT+H for next hop data, or " + esc
-                                 : flags_line + " " + kMark + " " + esc;
+                                 : flags_line + " " + kBullet + " " + esc;
     if (Stepping()) {
       Message(app_, 1,
               std::string("Use LEFT/RIGHT arrows to view ") +

@@ -232,9 +232,26 @@ void DrawForm(App& app) {
   app.scr.main_on_display = false;
 }
 
+// Keeps the clock from being drawn while it lives: on 25 lines the form
+// covers the clock's row, and the line editor would draw it there.
+class ClockHidden {
+ public:
+  ClockHidden(App& app, bool hide) : app_(app), saved_(app.set.clock) {
+    if (hide) app_.set.clock = false;
+  }
+  ~ClockHidden() { app_.set.clock = saved_; }
+  ClockHidden(const ClockHidden&) = delete;
+  ClockHidden& operator=(const ClockHidden&) = delete;
+
+ private:
+  App& app_;
+  bool saved_;
+};
+
 void EditField(App& app, char key) {
   const sf::Field* f = FieldOf(key);
   if (f == nullptr) return;
+  const ClockHidden hidden(app, app.scr.lines <= 25);
   const std::string typed =
       Build(app, MidRow(app.scr, f->row), f->col, f->width, AcceptedIn(key),
             FieldStartText(app.search, key), true);
@@ -328,7 +345,10 @@ void ShowSearchForm(App& app) {
   }
 }
 
-void SetSearch(App& app) {
+namespace {
+
+// The form's key loop, until ESC.
+void EditForm(App& app) {
   DrawForm(app);
   const bool tall = app.scr.lines > 25;
   for (;;) {
@@ -364,6 +384,16 @@ void SetSearch(App& app) {
     } else {
       LoTone(app);
     }
+  }
+}
+
+}  // namespace
+
+void SetSearch(App& app) {
+  try {
+    EditForm(app);
+  } catch (const std::bad_alloc&) {
+    ErrLog(app, err::kOutOfMemory, "SetSearch");
   }
 }
 

@@ -359,5 +359,71 @@ TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
   ExitFromP1WithoutRewrite();
 }
 
+TEST_F(BrowserE2eTest, NonexistentNodesDroppedAtTheExit) {
+  // DEAD.NET: items 1, 2 and 4 go to one nonexistent node each (9500, 52
+  // days old; 31999; 60001), item 3 to a list that ends with the three.
+  // Menus off, so that ESC leaves the list editor with its question.
+  std::string ini = dir.Read("BRIQ.INI");
+  ini = SetOption(ini, "DROP_BAD_NODE", "ON");
+  ini = SetOption(ini, "USE_PULL_DOWN", "OFF");
+  dir.Write("BRIQ.INI", ini);
+  const std::string packet_file = std::string(demo::kNet1Dir) + "/DEAD.NET";
+  const Bytes original = ReadBytes(dir, packet_file);
+  const std::vector<ItemSpan> items = WalkItems(original);
+  ASSERT_EQ(items.size(), 4u);
+  const ItemSpan& list_item = items[2];
+  ASSERT_EQ(list_item.dest_count, 15);
+  const size_t list_at = list_item.offset + fixture::kItemHeaderSize;
+  ASSERT_EQ(fixture::Get16(original, list_at + 2 * 12), 9500);
+  ASSERT_EQ(fixture::Get16(original, list_at + 2 * 13), 31999);
+  ASSERT_EQ(fixture::Get16(original, list_at + 2 * 14), 60001);
+
+  StartOnTheDemo();
+  ChoosePacket("DEAD.NET");
+  WaitForBrowser();
+  tmux.Keys("M-x");
+  ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit VEXA-II?"))
+      << tmux.Screen();
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForText("This packet references 3 nonexistent nodes!"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Exiting will delete them!  Proceed anyway?"));
+  tmux.Type("y");
+  ASSERT_TRUE(
+      tmux.WaitForText("Do you want to edit the nonexistent node list? [y/N]"))
+      << tmux.Screen();
+  tmux.Type("y");
+
+  // The editor lists the three nodes by number, the cursor on @9500; a
+  // cut-off of 30 days keeps 9500 on the young item 3 only.
+  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select node"))
+      << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("@9500")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("Enter cutoff age [range 0-999 days]:"))
+      << tmux.Screen();
+  tmux.Keys("BSpace");
+  tmux.Type("30");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("30 Days")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select node"));
+  tmux.Escape();
+  ASSERT_TRUE(tmux.WaitForText("Proceed using these settings? [Y/n]"))
+      << tmux.Screen();
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+
+  // Item 3 alone is left, its list without 31999 and 60001.
+  Bytes expected(original.begin() + list_item.offset,
+                 original.begin() + list_at + 2 * 13);
+  fixture::Set16At(expected, 12, 13);
+  expected.insert(expected.end(), original.begin() + list_at + 2 * 15,
+                  original.begin() + list_item.offset + list_item.size);
+  const Bytes rewritten = ReadBytes(dir, packet_file);
+  EXPECT_EQ(rewritten.size(), expected.size());
+  EXPECT_TRUE(rewritten == expected) << "the rewritten packet differs";
+}
+
 }  // namespace
 }  // namespace vx2::test

@@ -152,5 +152,22 @@ TEST_F(NetListTest, AFiftyRowScreenShowsThirtyNineLinesAndTheBar) {
   EXPECT_NE(t.At(kFirstRow, 74).ch, ' ');  // the position bar
 }
 
+TEST_F(NetListTest, F1ShowsTheHelpAndTheListComesBack) {
+  Nodes({Node(3, "Three")});
+  bool help_seen = false;
+  t.keys.before_key = [&](const std::string& key) {
+    if (key != kEscKey || help_seen) return;
+    for (int r = 1; r <= 25; ++r) {
+      help_seen =
+          help_seen || t.Text(r).find("Network node list") != std::string::npos;
+    }
+  };
+  Keys({Ext(59), kEscKey, kEscKey});
+  ListNet(t.app);
+  EXPECT_TRUE(help_seen);
+  EXPECT_EQ(t.Text(kFirstRow, 6, 8), "     @3 ");
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace vx2

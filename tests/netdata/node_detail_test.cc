@@ -367,5 +367,40 @@ TEST_F(NodeDetailTest, RegionFileNamesMatchWithoutRegardToCase) {
   EXPECT_EQ(NodeRegion(t.app, "303-556-0100"), "Lower Case");
 }
 
+TEST_F(NodeDetailTest, HelpAndMenusOfTheInstalledResourceFile) {
+  Nodes({Node(3, "Three")});
+  bool help_seen = false;
+  t.keys.before_key = [&](const std::string& key) {
+    if (key == "h") {
+      for (int r = 1; r <= 25; ++r) {
+        help_seen =
+            help_seen || t.Text(r).find("Node detail") != std::string::npos;
+      }
+    }
+  };
+  t.app.set.use_pull_down = true;
+  t.app.set.use_new_flags = false;
+  // F1, the help text until ESC ("h" first: a key the help refuses).
+  // Then the menus: the first entry toggles the flags, the last closes.
+  Keys({"?", "h", kEscKey, kEscKey, "\r", kEscKey, ExtKey(79), "\r"});
+  ShowNode(t.app, 3, 0, true, 0, false);
+  EXPECT_TRUE(help_seen);
+  EXPECT_TRUE(t.app.set.use_new_flags);
+  EXPECT_EQ(At(3, 22, 40), "Three");  // painted again after the help
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
+TEST_F(NodeDetailTest, SteppingStaysInsideAListLoadedAgainWithFewerNodes) {
+  Nodes({Node(1, "One"), Node(5, "Five"), Node(12, "Twelve"),
+         Node(20, "Twenty"), Node(30, "Thirty")});
+  WriteNodes({Node(1, "One"), Node(5, "Five")});
+  t.keys.KeyAfter(50, ExtKey(kLeft));  // after the load's keyboard polls
+  Keys({kEscKey});
+  ShowNode(t.app, 30, 0, false, -5, true);
+  EXPECT_EQ(t.app.nodes.Count(), 2);
+  EXPECT_EQ(At(1, 23, 6), "@5");
+  EXPECT_EQ(t.keys.Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace vx2

@@ -162,6 +162,7 @@ TEST(SearchFieldTest, AFieldStartsWithWhatItHolds) {
 TEST(SetSearchTest, KeysEditTheFormAndItsValuesArePainted) {
   test::SelectRig r;
   App& app = r.t.app;
+  app.set.clock = true;
   r.Type("a=<5\r");  // lower-case letters select fields too
   r.Type("D0@5\r");
   r.Type("Ktext\r");  // letters come back in upper case
@@ -185,6 +186,9 @@ TEST(SetSearchTest, KeysEditTheFormAndItsValuesArePainted) {
   EXPECT_EQ(r.t.At(8, 67).ch, ' ');
   EXPECT_EQ(r.t.At(4, 20).attr, 0x1F);
   EXPECT_EQ(r.t.At(7, 67).attr, 0x1B);
+  // The clock stays off the form's top row while a field is edited.
+  EXPECT_TRUE(app.set.clock);  // back on after the editing
+  EXPECT_NE(r.t.Text(1).find("Search Form"), std::string::npos);
   // The labels of the form stand beside the fields.
   EXPECT_NE(r.t.Text(4, 1, 19).find("Main type"), std::string::npos);
 }

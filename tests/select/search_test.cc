@@ -185,6 +185,15 @@ TEST_F(DoSearchTest, OnlyTheExaminedItemsHaveTheirHitFlagsChanged) {
   EXPECT_EQ(r.Line(1), "Searching #4");
 }
 
+TEST_F(DoSearchTest, TheTextViewersSearchShowsItsProgressOnTheLastRow) {
+  Load(5, {4});
+  Message(r.t.app, 2, "kept");
+  EXPECT_EQ(DoSearch(r.t.app, 1, kForwards, kShowBottomLine, kCriteria), 4);
+  EXPECT_EQ(r.t.Text(25, 27, 19), "Searching #4       ");
+  EXPECT_EQ(r.t.At(25, 27).attr, 0x1B);
+  EXPECT_EQ(r.Line(2), "kept");  // the message lines are not the viewer's
+}
+
 TEST_F(DoSearchTest, TagSearchFindsTheNextTaggedItem) {
   Load(5, {});
   SetTag(r.t.app, 1, kFlagTagged, TagMode::kSet);
