@@ -7,6 +7,7 @@
 
 #include "fixtures/ext_records.h"
 #include "items/ext_views_rig.h"
+#include "ui/resource_file.h"
 
 namespace vx2 {
 namespace {
@@ -229,6 +230,40 @@ TEST(ExtItemViewerTest, AMissingItemFails) {
   v.Load({Linker(LinkerText())});
   int32_t item = 5;
   EXPECT_FALSE(ShowExtItem(v.t.app, "LR", item));
+}
+
+// The panels leave blank the cells the program paints, on every height.
+TEST(ExtItemViewerTest, PanelBlocksLeaveTheValueFieldsFree) {
+  struct Field {
+    const char* block;
+    int row25, col, width;
+    int shift43, shift50;
+  } fields[] = {
+      {"linkerdata", 11, 17, 58, 9, 12}, {"linkerdata", 14, 17, 58, 9, 12},
+      {"flinkdata", 12, 36, 40, 9, 12},  {"flinkdata", 14, 36, 40, 9, 12},
+      {"ftsdata", 9, 17, 58, 8, 11},     {"ftsdata", 20, 17, 58, 8, 11},
+      {"ftsdata", 16, 6, 67, 8, 11},     {"subdata", 10, 16, 26, 9, 12},
+      {"subdata", 10, 53, 7, 9, 12},     {"subdata", 10, 68, 6, 9, 12},
+      {"subdata", 14, 7, 67, 9, 12},
+  };
+  for (int lines : {25, 43, 50}) {
+    for (const Field& f : fields) {
+      SCOPED_TRACE(::testing::Message() << f.block << " " << lines << " row "
+                                        << f.row25 << " col " << f.col);
+      ExtRig v;
+      v.t.screen.Reset(lines);
+      v.t.app.scr.lines = lines;
+      const std::string name =
+          f.block + std::string("_") + std::to_string(lines);
+      ASSERT_FALSE(GetGUI(v.t.app, name).empty());
+      ShowGUI(v.t.app, 6, 1, name);
+      const int row = f.row25 + (lines == 43   ? f.shift43
+                                 : lines == 50 ? f.shift50
+                                               : 0);
+      EXPECT_EQ(v.t.Text(row, f.col, f.width), std::string(f.width, ' '));
+      EXPECT_EQ(v.t.At(row, 1).ch, 186);  // inside the frame
+    }
+  }
 }
 
 }  // namespace
