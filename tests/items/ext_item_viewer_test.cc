@@ -8,6 +8,7 @@
 #include "fixtures/ext_records.h"
 #include "items/ext_views_rig.h"
 #include "ui/resource_file.h"
+#include "ui/screens.h"
 
 namespace vx2 {
 namespace {
@@ -187,6 +188,29 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
     EXPECT_EQ(s.At(16, 6).attr, MakeAttr(14, 1));
     // On 25 rows the key help stands on message line 2.
     EXPECT_EQ(ExtRig::Cells(s, 22, 6, 69),
+              "Press ENTER to view text \xFE ESC to exit");
+  }
+}
+
+TEST(ExtItemViewerTest, TallerScreensMoveThePanelRows) {
+  struct Case {
+    int lines;
+    int first_row;  // of the kind
+    int help_row;   // message line 1
+  } cases[] = {{43, 17, 39}, {50, 20, 46}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ExtRig v;
+    SetMode(v.t.app, c.lines);
+    ASSERT_EQ(v.t.app.scr.lines, c.lines);
+    v.Load({Short(601, AsText(Transfer(1).Encode()))});
+    v.t.keys.Type("\x1b");
+    int32_t item = 1;
+    EXPECT_TRUE(ShowExtItem(v.t.app, "FT", item));
+    const CellScreen& s = v.shots.at(0);
+    EXPECT_EQ(ExtRig::Cells(s, c.first_row, 17, 60), "1");
+    EXPECT_EQ(ExtRig::Cells(s, c.first_row + 11, 17, 60), "77");
+    EXPECT_EQ(ExtRig::Cells(s, c.help_row, 6, 69),
               "Press ENTER to view text \xFE ESC to exit");
   }
 }

@@ -48,6 +48,7 @@ struct ExtRig {
     t.app.set.use_pull_down = false;
     t.keys.before_key = [this](const std::string&) {
       shots.push_back(t.screen);
+      tones_at.push_back(t.speaker.tones.size());
     };
   }
   void Load(const std::vector<fixture::Item>& items) {
@@ -76,6 +77,7 @@ struct ExtRig {
 
   TestApp t;
   std::vector<CellScreen> shots;
+  std::vector<size_t> tones_at;  // tones sounded before each key
 };
 
 inline std::string AsText(const fixture::Bytes& b) {

@@ -138,5 +138,30 @@ TEST(SubViewerTest, MessagesWhenNothingIsFound) {
   }
 }
 
+TEST(SubViewerTest, TheNodeKeysNeedANodeList) {
+  struct Case {
+    bool lomem;
+    std::string popup;
+  } cases[] = {{false, "No node data is loaded"}, {true, "low-memory mode"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.popup);
+    for (int scan : {35, 49}) {  // Alt+H, Alt+N
+      SubRig v;
+      v.t.app.start.lomem = c.lomem;
+      v.Subs("SUBS.A", {SubsLine("GEN", 12, "", "Chat")});
+      v.t.app.item.main_type = 3;
+      v.t.keys.Ext(scan);
+      v.t.keys.Type("xz\x1b");  // ends the pop-up; z: the error tone
+      int32_t item = 1;
+      ShowSub(v.t.app, "GEN", item);
+      ASSERT_EQ(v.shots.size(), 4u);
+      EXPECT_TRUE(v.Shows(v.shots[1], c.popup));
+      // The panel is back after the pop-up.
+      EXPECT_EQ(SubRig::Host(v.shots[2]), "   @12");
+      EXPECT_EQ(v.tones_at[3] - v.tones_at[2], 1u);  // z
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx2
