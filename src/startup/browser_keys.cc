@@ -9,6 +9,8 @@
 
 #include "items/item_access.h"
 #include "items/keyboard.h"
+#include "items/sub_viewer.h"
+#include "packet/item_header.h"
 #include "platform/error_numbers.h"
 #include "select/search.h"
 #include "select/search_criteria.h"
@@ -165,6 +167,25 @@ Action ActionOf(const App& app, const std::string& key) {
     }
   }
   return Action::kNone;
+}
+
+// The sub data of the current item (Alt+U): only sub-board traffic
+// belongs to a sub.
+void SubDataOfCurrent(BrowserState& b) {
+  App& app = b.app;
+  if (!GetItem(app, app.pkt.current) || app.item.main_type == kBlankedType) {
+    LoTone(app);
+    return;
+  }
+  const uint32_t t = app.item.main_type;
+  if (t == 3 || t == 5 || (t >= 16 && t <= 19) || t == 26) {
+    int32_t item = app.pkt.current;
+    ShowSub(app, app.item.subtype, item);
+    Repaint(b);
+  } else {
+    ErrorPause(app, "This item does not belong to a sub!");
+    Redraw(b);
+  }
 }
 
 // Moves to another item; the error tone when it would not move.
@@ -354,6 +375,9 @@ Flow Dispatch(BrowserState& b, Action action) {
       break;
     case Action::kView:
       return ViewCurrentItem(b);
+    case Action::kSubData:  // Alt+U
+      SubDataOfCurrent(b);
+      break;
     case Action::kNodeDetail:
       NodeDetailOfCurrent(b);
       break;
@@ -369,7 +393,6 @@ Flow Dispatch(BrowserState& b, Action action) {
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E
     case Action::kSummary:      // Alt+M
-    case Action::kSubData:      // Alt+U
     case Action::kItemList:     // Alt+I
     case Action::kConfig:       // F2
       LoTone(app);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "items/ext_item_viewer.h"
 #include "items/file_access.h"
 #include "items/item_access.h"
 #include "items/item_types.h"
@@ -21,6 +22,12 @@ constexpr int32_t kLongestBlanked = 32767;
 const char kMayNotDisplay[] = "Item may not display properly!  Try anyway?";
 
 enum class Choice { kText, kAskFirst, kNoText, kNotViewable, kExtended };
+
+// The kind of extended record of an item that ChooseView sends there.
+std::string ExtendedKind(const CurrentItem& cur) {
+  if (cur.main_type == 10) return "LR";
+  return cur.method == 555 ? "FL" : "FT";
+}
 
 // The view the current item record asks for.
 Choice ChooseView(App& app) {
@@ -72,10 +79,16 @@ Flow ViewCurrentItem(BrowserState& b) {
       ErrorPause(app, "Can't display this item!");
       Redraw(b);
       return Flow::kKeys;
-    case Choice::kExtended:
-      // The extended data views are not part of the program yet.
-      LoTone(app);
+    case Choice::kExtended: {
+      int32_t item = app.pkt.current;
+      if (!ShowExtItem(app, ExtendedKind(app.item), item)) {
+        ClosePacket(app);
+        return Flow::kLoad;
+      }
+      app.pkt.current = app.set.sticky_list ? item : b.saved_item;
+      Redraw(b);
       return Flow::kKeys;
+    }
     case Choice::kNoText:
       Message(app, 1, "\aThis item has no text segment!");
       Message(app, 2, "Press any key...");

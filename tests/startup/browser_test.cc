@@ -113,7 +113,6 @@ TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
       {0, "\x05"},
       {bk::kAltE},
       {bk::kAltM},
-      {bk::kAltU},
       {bk::kAltI},
       {bk::kF2},
       {0, "z"},

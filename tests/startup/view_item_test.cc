@@ -118,7 +118,7 @@ TEST(ViewItemAskTest, AMethodOtherThanZeroAsksFirst) {
   }
 }
 
-TEST_F(ViewItemTest, ExtendedDataItemsSoundTheErrorTone) {
+TEST_F(ViewItemTest, ExtendedDataItemsOpenTheirPanels) {
   fixture::Item linker;
   linker.main_type = 10;
   linker.text = std::string(120, 'L');
@@ -129,15 +129,20 @@ TEST_F(ViewItemTest, ExtendedDataItemsSoundTheErrorTone) {
   fixture::Packet p;
   p.Add(linker).Add(file_link).Add(transfer);
   h.WritePacket(p);
-  h.Type("\r");
-  h.Ext(test::bk::kUp);
-  h.Type("\r");
-  h.Ext(test::bk::kUp);
-  h.Type("\r");
+  for (int k = 0; k < 3; ++k) {
+    h.Type("\r\x1b");  // the panel, left with ESC
+    h.Ext(test::bk::kUp);
+  }
   h.ExitKeys();
   h.Run();
   EXPECT_FALSE(ViewerSeen());
-  EXPECT_EQ(h.LoTones(), 3);
+  EXPECT_EQ(h.LoTones(), 0);
+  int help_lines = 0;  // on 25 rows the file transfer's is on line 2
+  for (const Seen& s : seen) {
+    help_lines += s.line1.starts_with("Press ENTER to view text");
+  }
+  EXPECT_EQ(help_lines, 2);
+  EXPECT_EQ(h.load_calls, 1);
 }
 
 }  // namespace
