@@ -136,6 +136,17 @@ TEST(SubViewerTest, MessagesWhenNothingIsFound) {
               "Error: No data found for subtype GEN!");
     EXPECT_EQ(ExtRig::Cells(v.t.screen, 22, 6, 69), "Press any key...");
   }
+  {
+    // An item without a subtype matches no line.
+    SubRig v;
+    v.Subs("SUBS.A", {SubsLine("GEN", 10, "", "x")});
+    v.t.app.item.main_type = 3;
+    v.t.keys.Type("x");
+    int32_t item = 1;
+    ShowSub(v.t.app, "", item);
+    EXPECT_EQ(ExtRig::Cells(v.t.screen, 21, 6, 69),
+              "Error: No data found for subtype !");
+  }
 }
 
 TEST(SubViewerTest, TheNodeKeysNeedANodeList) {
