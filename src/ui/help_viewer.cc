@@ -1,5 +1,6 @@
 #include "ui/help_viewer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -118,8 +119,9 @@ const char* TopicOfPosition(int p) {
 
 // The framed message for a help code without a text, as a pop-up payload.
 std::string NotFoundPopUp(const std::string& key) {
-  const std::string msg = "Error: '" + Upper(key) + "' not found in " +
-                          "VEXA2GUI.BIN" + "!";
+  std::string msg = "Error: '" + Upper(key) + "' not found in " +
+                    "VEXA2GUI.BIN" + "!";
+  msg.resize(std::min<size_t>(msg.size(), 72));  // the box fits 80 columns
   const size_t m = msg.size();
   const std::string clear(2, '\xFF');
   std::string cells;

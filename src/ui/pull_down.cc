@@ -97,6 +97,19 @@ std::string SingleBar(const std::string& group, char left = kBarLeft,
   return bar;
 }
 
+// Text in a colour, cut at the screen's edges: a box never wraps onto
+// the next row nor scrolls the screen.
+void Paint(App& app, int row, int col, int fore, int back,
+           std::string_view text) {
+  CellScreen& s = app.sys.screen;
+  s.SetColor(fore, back);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int c = col + static_cast<int>(i);
+    if (c > CellScreen::kCols) break;
+    s.Set(row, c, Cell{static_cast<uint8_t>(text[i]), s.Attr()});
+  }
+}
+
 std::string EntryLine(const PullDownMenu& m, const PullDownEntry& e) {
   return LeftIn(CutText(e.text), static_cast<size_t>(m.text_width + 3)) +
          RightIn(TrimLeft(e.label), static_cast<size_t>(m.label_width));
@@ -107,10 +120,10 @@ void PaintEntry(App& app, const PullDownMenu& m, int sel, bool selected) {
   if (e.separator) return;
   const int row = kBoxTop + sel;
   if (selected) {
-    PrintAt(app, row, m.item_col, app.set.pbox_sel_fore, app.set.pbox_sel_back,
+    Paint(app, row, m.item_col, app.set.pbox_sel_fore, app.set.pbox_sel_back,
             " " + EntryLine(m, e) + " ");
   } else {
-    PrintAt(app, row, m.item_col + 1, app.set.pbox_text_fore,
+    Paint(app, row, m.item_col + 1, app.set.pbox_text_fore,
             app.set.pbox_text_back, EntryLine(m, e));
   }
 }
@@ -237,9 +250,9 @@ void ShowPD(App& app, int set, PullDownMenu& m) {
             true);
   }
   const Settings& st = app.set;
-  PrintAt(app, kBarRow, 1, st.pbar_text_fore, st.pbar_text_back, MenuBar(set));
+  Paint(app, kBarRow, 1, st.pbar_text_fore, st.pbar_text_back, MenuBar(set));
   const int c = std::max(1, m.title_col);
-  PrintAt(app, kBarRow, c, st.pbar_sel_fore, st.pbar_sel_back,
+  Paint(app, kBarRow, c, st.pbar_sel_fore, st.pbar_sel_back,
           " " + m.title + " ");
 
   const int w = m.label_width + m.text_width + 3;  // inner width W
@@ -253,24 +266,24 @@ void ShowPD(App& app, int set, PullDownMenu& m) {
 
   const int ff = st.pbox_border;
   const int fb = st.pbox_text_back;
-  PrintAt(app, kBoxTop, left, ff, fb,
+  Paint(app, kBoxTop, left, ff, fb,
           std::string(" ") + kBarLeft + Repeat(kDouble, w + 2) + kBarRight +
               " ");
   for (int i = 1; i <= n; ++i) {
     const PullDownEntry& e = m.entries[static_cast<size_t>(i - 1)];
     const int row = kBoxTop + i;
     if (e.separator) {
-      PrintAt(app, row, left, ff, fb,
+      Paint(app, row, left, ff, fb,
               std::string(" ") + kSepLeft + Repeat(kSingle, w + 2) +
                   kSepRight + " ");
       continue;
     }
-    PrintAt(app, row, left, ff, fb, std::string(" ") + kBoxSide + " ");
-    PrintAt(app, row, left + 3, st.pbox_text_fore, st.pbox_text_back,
+    Paint(app, row, left, ff, fb, std::string(" ") + kBoxSide + " ");
+    Paint(app, row, left + 3, st.pbox_text_fore, st.pbox_text_back,
             EntryLine(m, e));
-    PrintAt(app, row, left + 3 + w, ff, fb, std::string(" ") + kBoxSide + " ");
+    Paint(app, row, left + 3 + w, ff, fb, std::string(" ") + kBoxSide + " ");
   }
-  PrintAt(app, n + 3, left, ff, fb,
+  Paint(app, n + 3, left, ff, fb,
           std::string(" ") + kBoxBottomLeft + Repeat(kDouble, w + 2) +
               kBoxBottomRight + " ");
 }
@@ -287,6 +300,9 @@ std::string PDKey(App& app, int first, int last) {
       if (cur != first) ShowTop(app, top);
       return "";
     }
+    // Entries below the last row could be chosen unseen: they are left out.
+    const size_t room = static_cast<size_t>(std::max(1, app.sys.screen.Rows() - 3));
+    if (m.entries.size() > room) m.entries.resize(room);
     ShowPD(app, set, m);
     int sel = m.entries[0].separator ? Step(m, 1, 1) : 1;
     bool moved = false;

@@ -113,10 +113,31 @@ TEST(ExtHelpTest, MissingCodeShowsTheFramedMessageAndLeavesTheScreen) {
   for (int r = 1; r <= 25; ++r) PrintAt(t.app, r, 1, 7, 0, std::string(80, 'a' + r));
   const std::string row12 = t.Text(12);
   t.keys.patience = 1000000;
+  const int64_t start = t.clock.Peek();
   EXPECT_FALSE(ExtHelp(t.app, "NoSuch"));
   EXPECT_EQ(t.speaker.tones.size(), 1u);  // the low tone of the pop-up
   EXPECT_EQ(t.Text(12), row12);
-  EXPECT_GE(t.clock.NowMs(), 15000);  // it waited its 15 seconds
+  EXPECT_GE(t.clock.Peek() - start, 15000);  // it waited its 15 seconds
+}
+
+TEST(ExtHelpTest, FramedMessageNamesTheMissingBlock) {
+  TestApp t;
+  t.FullScreen();
+  Load(t, {test::HelpText("pl", "x", {"y"})});
+  CellScreen seen = t.screen;
+  t.keys.before_key = [&](const std::string&) { seen = t.screen; };
+  t.keys.Key("x");  // ends the message early
+  const int64_t start = t.clock.Peek();
+  EXPECT_FALSE(ExtHelp(t.app, "nd"));
+  const std::string msg = "Error: 'HELP_TEXT_ND' not found in VEXA2GUI.BIN!";
+  // Width m + 8, height 4, centred: columns 12..67, rows 11..14.
+  const int left = (81 - static_cast<int>(msg.size()) - 8 + 1) / 2;
+  EXPECT_EQ(seen.RowText(12).substr(static_cast<size_t>(left + 2), msg.size()),
+            msg);
+  EXPECT_EQ(seen.At(12, left + 3).attr, MakeAttr(14, 1));
+  EXPECT_EQ(seen.At(11, left).ch, 219);
+  EXPECT_EQ(seen.At(14, left + 2).attr, MakeAttr(15, 0));  // the shadow
+  EXPECT_LT(t.clock.Peek() - start, 15000);
 }
 
 TEST(ExtHelpTest, EmptyTextShowsNothing) {

@@ -218,6 +218,35 @@ TEST(PDKeyTest, MissingMenusReturnNothingAndLeaveTheScreen) {
   }
 }
 
+// A menu longer than the screen keeps to the rows there are, and the
+// screen under it comes back whole: nothing scrolled.
+TEST(PDKeyTest, MenuLongerThanTheScreenShowsWhatFits) {
+  TestApp t;
+  t.FullScreen();
+  std::vector<MenuEntry> entries;
+  for (int i = 1; i <= 30; ++i) {
+    entries.push_back({"Entry " + std::to_string(i), "", std::string(1, 'A' + i % 26)});
+  }
+  t.app.gui.installed.clear();
+  t.dir.Write("VEXA2GUI.BIN",
+              rescomp::BuildBin({test::PdmIndex(std::vector<int>(21, 3)),
+                                 test::PdmData("packetfile", "File", entries),
+                                 test::PdmData("help", "Help",
+                                               {{"Help", "F1", Ext(59)}})}));
+  LoadATable(t.app);
+  FillPattern(t.screen);
+  const std::vector<Cell> before = AllCells(t);
+  t.keys.Ext(kEndKey);
+  t.keys.Key(kEnter);
+  EXPECT_EQ(PDKey(t.app, 20, 21), std::string(1, 'A' + 22));  // entry 22
+  const std::vector<Cell> after = AllCells(t);
+  for (size_t i = 0; i < before.size(); ++i) {
+    const size_t row = i / 80 + 1;
+    if (row == 21 || row == 22) continue;
+    ASSERT_EQ(before[i], after[i]) << "row " << row << " col " << i % 80 + 1;
+  }
+}
+
 TEST(LoadPDTest, EntriesAreCutTrimmedAndMeasured) {
   TestApp t;
   t.FullScreen();
