@@ -110,6 +110,8 @@ std::vector<std::string> SubsFiles(App& app) {
 // The first accepted entry for the subtype; false when there is none.
 bool FindSub(App& app, const std::vector<std::string>& files,
              const std::string& subtype, SubEntry* found) {
+  // An empty subtype would begin every line: it names no sub.
+  if (subtype.empty()) return false;
   for (const std::string& name : files) {
     const int16_t fn = FOpen(app, "I", app.pkt.dir + name, 0, true);
     if (fn == 0) continue;  // a list that cannot be read is passed over

@@ -74,21 +74,15 @@ Flow ViewCurrentItem(BrowserState& b) {
     LoTone(app);
     return Flow::kKeys;
   }
+  std::string kind;  // of the extended data view, "" for the text
   switch (ChooseView(app)) {
     case Choice::kNotViewable:
       ErrorPause(app, "Can't display this item!");
       Redraw(b);
       return Flow::kKeys;
-    case Choice::kExtended: {
-      int32_t item = app.pkt.current;
-      if (!ShowExtItem(app, ExtendedKind(app.item), item)) {
-        ClosePacket(app);
-        return Flow::kLoad;
-      }
-      app.pkt.current = app.set.sticky_list ? item : b.saved_item;
-      Redraw(b);
-      return Flow::kKeys;
-    }
+    case Choice::kExtended:
+      kind = ExtendedKind(app.item);
+      break;
     case Choice::kNoText:
       Message(app, 1, "\aThis item has no text segment!");
       Message(app, 2, "Press any key...");
@@ -106,7 +100,9 @@ Flow ViewCurrentItem(BrowserState& b) {
   }
 
   int32_t item = app.pkt.current;
-  if (ShowText(app, item) == 0) {
+  const bool shown =
+      kind.empty() ? ShowText(app, item) != 0 : ShowExtItem(app, kind, item);
+  if (!shown) {
     ClosePacket(app);
     return Flow::kLoad;
   }

@@ -22,9 +22,10 @@ namespace vx2::test {
 
 inline std::string ExtViewResources() {
   std::vector<rescomp::Block> blocks;
-  for (const char* name : {"notextitem.vxs", "texterr.vxs", "popups.vxs",
-                           "main.vxs", "itemheader.vxs", "linkerdata.vxs",
-                           "flinkdata.vxs", "ftsdata.vxs", "subdata.vxs"}) {
+  for (const char* name :
+       {"notextitem.vxs", "texterr.vxs", "popups.vxs", "main.vxs",
+        "itemheader.vxs", "linkerdata.vxs", "flinkdata.vxs", "ftsdata.vxs",
+        "subdata.vxs", "../menus/menus.vxs"}) {
     const std::string path =
         std::string(VX2_SOURCE_DIR) + "/resources/screens/" + name;
     std::ifstream in(path, std::ios::binary);

@@ -136,6 +136,34 @@ TEST(SubViewerTest, MessagesWhenNothingIsFound) {
               "Error: No data found for subtype GEN!");
     EXPECT_EQ(ExtRig::Cells(v.t.screen, 22, 6, 69), "Press any key...");
   }
+  {
+    // An item without a subtype matches no line.
+    SubRig v;
+    v.Subs("SUBS.A", {SubsLine("GEN", 10, "", "x")});
+    v.t.app.item.main_type = 3;
+    v.t.keys.Type("x");
+    int32_t item = 1;
+    ShowSub(v.t.app, "", item);
+    EXPECT_EQ(ExtRig::Cells(v.t.screen, 21, 6, 69),
+              "Error: No data found for subtype !");
+  }
+}
+
+TEST(SubViewerTest, EscOpensTheMenusWhenTheyAreInUse) {
+  SubRig v;
+  v.t.app.set.use_pull_down = true;
+  v.Subs("SUBS.A", {SubsLine("GEN", 12, "", "Chat")});
+  v.t.app.item.main_type = 3;
+  v.t.keys.Type("\x1b\x1b");  // opened and cancelled: the view stays
+  v.t.keys.Type("\x1b");
+  v.t.keys.Ext(80);  // Down to "Host node detail"
+  v.t.keys.Ext(80);  // Down to "Close"
+  v.t.keys.Type("\r");
+  int32_t item = 1;
+  ShowSub(v.t.app, "GEN", item);
+  EXPECT_EQ(v.t.keys.Pending(), 0u);
+  EXPECT_EQ(ExtRig::Cells(v.shots.at(0), 21, 6, 69), "ESC for menus");
+  EXPECT_EQ(SubRig::Host(v.shots.at(2)), "   @12");  // drawn again
 }
 
 TEST(SubViewerTest, TheNodeKeysNeedANodeList) {
