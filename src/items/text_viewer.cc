@@ -56,8 +56,7 @@ struct TextSpan {
 
 class Viewer {
  public:
-  Viewer(App& app, int browser_rows)
-      : app_(app), browser_rows_(browser_rows) {}
+  Viewer(App& app, int browser_rows) : app_(app), browser_rows_(browser_rows) {}
 
   ViewResult Show(int32_t item);
   bool ReopenBytes();
@@ -176,9 +175,9 @@ ViewResult Viewer::Panel(int32_t item, bool malformed) {
   PrintAt(app_, MidRow(scr, vs::kNoTextLengthRow), col, value, back,
           std::to_string(cur.text_length) + " Byte" +
               (cur.text_length == 1 ? "" : "s"));
-  Center(app_, MidRow(scr, vs::kNoTextMessageRow), value, back,
-         malformed ? "It is not properly formatted!"
-                   : "It has no text segment!");
+  Center(
+      app_, MidRow(scr, vs::kNoTextMessageRow), value, back,
+      malformed ? "It is not properly formatted!" : "It has no text segment!");
   return FromKey(WaitKeys(item, tv::Where::kPanel));
 }
 
@@ -270,8 +269,7 @@ bool Viewer::BetweenLines(int32_t item, bool more, ViewResult* result) {
   } else if (key == "\x1b" && app_.set.use_pull_down) {
     const tv::KeyResult r =
         tv::ViewerKey(app_, key, item, tv::Where::kFullScreen);
-    if (r.kind == tv::KeyResult::kLeave ||
-        r.kind == tv::KeyResult::kRestart) {
+    if (r.kind == tv::KeyResult::kLeave || r.kind == tv::KeyResult::kRestart) {
       *result = FromKey(r);
       return false;
     }
@@ -354,9 +352,8 @@ ViewResult Viewer::Show(int32_t item) {
   if (header_lines) {
     const int64_t n = std::min<int64_t>(
         static_cast<int64_t>(tv::kHeaderBufferSize), span.end - span.start);
-    lines = tv::ParseHeaderLines(cur.main_type, cur.minor_type,
-                                 cur.text_length, ReadBytes(span.start, n),
-                                 cur.subtype);
+    lines = tv::ParseHeaderLines(cur.main_type, cur.minor_type, cur.text_length,
+                                 ReadBytes(span.start, n), cur.subtype);
   }
   if (!in.header_box) {
     // The label reads the item again: before the packet is reopened.
@@ -365,8 +362,7 @@ ViewResult Viewer::Show(int32_t item) {
   in.lines = &lines;
 
   FClose(app_, app_.pkt.packet_fn);
-  app_.pkt.packet_fn =
-      FOpen(app_, "I", PacketPath(), kLineInputBuffer, true);
+  app_.pkt.packet_fn = FOpen(app_, "I", PacketPath(), kLineInputBuffer, true);
   if (app_.pkt.packet_fn == 0) return TextError();
   next_poll_ms_ = app_.sys.clock.NowMs() + kPollIntervalMs;
 
@@ -377,10 +373,9 @@ ViewResult Viewer::Show(int32_t item) {
   }
   const std::vector<std::string> box = tv::SummaryBox(app_, in);
   app_.out.total_lines =
-      lines.response
-          ? static_cast<int32_t>(box.size()) + 1
-          : static_cast<int32_t>(std::max<int64_t>(
-                1, static_cast<int64_t>(box.size()) + body_lines));
+      lines.response ? static_cast<int32_t>(box.size()) + 1
+                     : static_cast<int32_t>(std::max<int64_t>(
+                           1, static_cast<int64_t>(box.size()) + body_lines));
   ViewResult r = Print(item, box, lines);
   body_.clear();
   body_.shrink_to_fit();

@@ -16,8 +16,12 @@ namespace {
 
 // The box is drawn in heart codes: 7 for the frame, 4 for the captions
 // and values.
-const std::string kFrameColour = "\x03" "7";
-const std::string kTextColour = "\x03" "4";
+const std::string kFrameColour =
+    "\x03"
+    "7";
+const std::string kTextColour =
+    "\x03"
+    "4";
 constexpr size_t kCaptionWidth = 6;
 constexpr size_t kValueWidth = 66;
 constexpr char kDoubleBar = static_cast<char>(186);
@@ -84,11 +88,9 @@ std::string UserAt(uint32_t user, uint32_t node) {
 std::string PlainTo(App& app) {
   const CurrentItem& cur = app.item;
   if (cur.dest_count > 1) return std::to_string(cur.dest_count) + " Nodes";
-  const uint32_t node =
-      cur.dest_count == 1 ? cur.dests[0] : cur.header.to_node;
-  std::string text = cur.dest_count == 1
-                         ? "@" + std::to_string(node)
-                         : UserAt(cur.header.to_user, node);
+  const uint32_t node = cur.dest_count == 1 ? cur.dests[0] : cur.header.to_node;
+  std::string text = cur.dest_count == 1 ? "@" + std::to_string(node)
+                                         : UserAt(cur.header.to_user, node);
   return text + NodeNamePart(app, node);
 }
 
@@ -130,8 +132,8 @@ std::vector<std::string> HeaderBox(App& app, const BoxInput& in) {
   // The destination, the subtype and the sender as the rows show them.
   std::string d;
   if (type == 15) {
-    d = " To " + (cur.to_user != 0 ? std::to_string(cur.to_user) : "") +
-        "@" + std::to_string(to_node);
+    d = " To " + (cur.to_user != 0 ? std::to_string(cur.to_user) : "") + "@" +
+        std::to_string(to_node);
   } else if (type == 2) {
     d = "#" + std::to_string(cur.to_user) + " @" + std::to_string(to_node) +
         net_part;

@@ -114,8 +114,7 @@ KeyResult ViewerKey(App& app, const std::string& key, int32_t item,
   }
   const bool tag_back =
       Extended(key, kAltOpenBracket) || Extended(key, kAltLeft);
-  if (tag_back || Extended(key, kAltCloseBracket) ||
-      Extended(key, kAltRight)) {
+  if (tag_back || Extended(key, kAltCloseBracket) || Extended(key, kAltRight)) {
     if (app.counts.tagged <= 0) {
       PopUp(app, "notags");
       return Wait();

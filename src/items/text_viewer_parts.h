@@ -18,10 +18,10 @@ namespace text_viewer {
 // How many bytes of the text the header lines are looked for in.
 inline constexpr size_t kHeaderBufferSize = 1024;
 // Bytes of extended data before the text of some kinds of item.
-inline constexpr int32_t kLinkerDataSize = 97;      // main type 10
-inline constexpr int32_t kFileLinkDataSize = 44;    // 15, methods 3, 555
-inline constexpr int32_t kTransferDataSize = 208;   // 15, methods 600..603
-inline constexpr int32_t kQorRecordSize = 20;       // QOR NetUp items
+inline constexpr int32_t kLinkerDataSize = 97;     // main type 10
+inline constexpr int32_t kFileLinkDataSize = 44;   // 15, methods 3, 555
+inline constexpr int32_t kTransferDataSize = 208;  // 15, methods 600..603
+inline constexpr int32_t kQorRecordSize = 20;      // QOR NetUp items
 // A sub-board add or drop item of at most this many text bytes is the
 // answer of the hosting system.
 inline constexpr int32_t kResponseMaxLength = 9;

@@ -11,15 +11,15 @@ namespace vx2 {
 
 struct Network {
   uint8_t type = 0;
-  std::string name;  // at most 16 characters
-  std::string dir;   // completed with a trailing "/"
+  std::string name;   // at most 16 characters
+  std::string dir;    // completed with a trailing "/"
   uint16_t node = 0;  // this system's node number in the network
 };
 
 struct PacketEntry {
-  uint8_t net = 0;    // index into the network table; 0 = alternate path
-  std::string file;   // 8.3 file name
-  int32_t size = 0;   // bytes when last measured; entry 0: -1 at start-up
+  uint8_t net = 0;   // index into the network table; 0 = alternate path
+  std::string file;  // 8.3 file name
+  int32_t size = 0;  // bytes when last measured; entry 0: -1 at start-up
 };
 
 struct PacketLists {

@@ -57,8 +57,7 @@ inline bool AnyLane(Lanes lanes) {
 
 // The first position from `from` to `limit` whose header is valid, or
 // limit + 1 (at least `from`) when there is none. An error number.
-int FindValidHeader(ScanState& s, int64_t from, int64_t limit,
-                    int64_t* found) {
+int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
   const int64_t length = s.packet.Length();
   const auto valid_at = [&](const uint8_t* header, int64_t p) {
     ItemHeader h = ItemHeader::Decode(header);
@@ -74,9 +73,9 @@ int FindValidHeader(ScanState& s, int64_t from, int64_t limit,
     }
     const int64_t base = p;
     // Positions whose whole header is in the window, one tick's worth.
-    const int64_t last = std::min(
-        {limit, base + static_cast<int64_t>(avail) - kHeaderSize,
-         base + kPositionsPerTick - 1});
+    const int64_t last =
+        std::min({limit, base + static_cast<int64_t>(avail) - kHeaderSize,
+                  base + kPositionsPerTick - 1});
     for (; p + 15 <= last; p += 16) {
       const uint8_t* header = data + (p - base);
       const Lanes may = MayStartItems(header);

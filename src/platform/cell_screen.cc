@@ -6,7 +6,8 @@
 namespace vx2 {
 
 CellScreen::CellScreen(int rows)
-    : rows_(rows), cells_(static_cast<size_t>(rows) * kCols),
+    : rows_(rows),
+      cells_(static_cast<size_t>(rows) * kCols),
       view_bottom_(rows) {}
 
 void CellScreen::Reset(int rows) {
@@ -84,7 +85,8 @@ void CellScreen::Print(std::string_view text) {
 std::string CellScreen::RowText(int row) const {
   std::string out;
   out.reserve(kCols);
-  for (int c = 1; c <= kCols; ++c) out.push_back(static_cast<char>(At(row, c).ch));
+  for (int c = 1; c <= kCols; ++c)
+    out.push_back(static_cast<char>(At(row, c).ch));
   return out;
 }
 

@@ -15,11 +15,10 @@ int64_t DaysFromCivil(int64_t y, int m, int d) {
 
 }  // namespace
 
-int64_t LocalMs(int year, int month, int day, int hour, int minute,
-                int second, int millis) {
+int64_t LocalMs(int year, int month, int day, int hour, int minute, int second,
+                int millis) {
   const int64_t days = DaysFromCivil(year, month, day);
-  return ((days * 24 + hour) * 60 + minute) * 60000 + second * 1000LL +
-         millis;
+  return ((days * 24 + hour) * 60 + minute) * 60000 + second * 1000LL + millis;
 }
 
 LocalTime BreakDown(int64_t local_ms) {

@@ -29,8 +29,8 @@ class Clock {
 // Breaks a local millisecond count down into date and time.
 LocalTime BreakDown(int64_t local_ms);
 // The local millisecond count of a date and time.
-int64_t LocalMs(int year, int month, int day, int hour, int minute,
-                int second, int millis = 0);
+int64_t LocalMs(int year, int month, int day, int hour, int minute, int second,
+                int millis = 0);
 
 }  // namespace vx2
 

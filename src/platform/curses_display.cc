@@ -28,8 +28,8 @@ constexpr char kTooSmall[] =
 
 // DOS colour numbers run blue, green, cyan, red; the ANSI ones red, green,
 // yellow, blue: 1 and 4 (and 3 and 6) trade places.
-constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                              COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr short kAnsiOf[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                              COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                               COLOR_YELLOW, COLOR_WHITE};
 
 bool WindowSize(int* rows, int* cols) {
@@ -145,7 +145,8 @@ void CursesDisplay::SetUpColours() {
       for (int blink = 0; blink < 2; ++blink) {
         const int attr = fg | (bg << 4) | (blink << 7);
         looks_[attr].pair = pair;
-        looks_[attr].attrs = static_cast<uint32_t>(attrs | (blink ? A_BLINK : 0));
+        looks_[attr].attrs =
+            static_cast<uint32_t>(attrs | (blink ? A_BLINK : 0));
       }
     }
   }

@@ -17,7 +17,7 @@ class SystemClock : public Clock {
 
  private:
   int64_t offset_ms_ = 0;
-  int64_t valid_from_ms_ = 0;   // UTC range in which offset_ms_ holds
+  int64_t valid_from_ms_ = 0;  // UTC range in which offset_ms_ holds
   int64_t valid_until_ms_ = 0;
 };
 

@@ -46,7 +46,7 @@ class TerminalKeys : public KeySource, public BreakWatch {
 
   int fd_;
   bool tty_;
-  bool open_ = true;      // false after the end of input
+  bool open_ = true;  // false after the end of input
   bool break_held_ = false;
   KeyDecoder decoder_;
 };

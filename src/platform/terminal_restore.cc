@@ -29,7 +29,7 @@ struct TerminalState {
 };
 TerminalState g_term;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
                                  SIGILL,  SIGQUIT, SIGPIPE};
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 

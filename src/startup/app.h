@@ -46,7 +46,7 @@ struct App {
   NodeList nodes;
   std::vector<NonExEntry> nonex;  // entries 0..n-1 stand for 1..n
   TextOutput out;
-  bool insert_mode = true;  // the keyboard's insert state, kept here
+  bool insert_mode = true;           // the keyboard's insert state, kept here
   int32_t text_buffer_size = 16384;  // buffer of text files, set by DFree
   ErrorReportState err_report;       // ErrLog's progress through a report
 };

@@ -29,7 +29,6 @@ CommandLine ParseCommandLine(
     const std::string& tail,
     const std::function<bool(const std::string&)>& dir_exists);
 
-
 // The lines of the help screen, without the empty line before them.
 std::vector<std::string> HelpScreen();
 

@@ -23,8 +23,8 @@ struct ClockFormat {
 };
 
 // The BBS colour table's defaults: attributes of heart codes 0..9.
-inline constexpr std::array<uint8_t, 10> kDefaultColors = {
-    15, 11, 14, 5, 31, 2, 140, 9, 6, 3};
+inline constexpr std::array<uint8_t, 10> kDefaultColors = {15, 11,  14, 5, 31,
+                                                           2,  140, 9,  6, 3};
 
 struct Settings {
   AutoRepair auto_repair = AutoRepair::kAsk;

@@ -8,10 +8,10 @@
 namespace vx2 {
 
 struct StartupState {
-  bool log = false;    // /LOG: errors also go to ERRLOG.VX2
-  bool lomem = false;  // /LOMEM: the node database is never loaded
-  bool nohi = false;   // /NOHI: only 25 rows
-  bool noini = false;  // /NOINI: the settings file's options are ignored
+  bool log = false;       // /LOG: errors also go to ERRLOG.VX2
+  bool lomem = false;     // /LOMEM: the node database is never loaded
+  bool nohi = false;      // /NOHI: only 25 rows
+  bool noini = false;     // /NOINI: the settings file's options are ignored
   std::string alt_path;   // "" or the /PATH= directory, ending in "/"
   int instance = 1;       // BRIQ_INSTANCE, 1..999
   std::string start_dir;  // no trailing "/"

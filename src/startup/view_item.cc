@@ -41,8 +41,7 @@ Choice ChooseView(App& app) {
   if (type == 15 && cur.method == 555 && length >= 44) {
     return Choice::kExtended;  // "FL"
   }
-  if (type == 15 && (cur.method == 601 || cur.method == 602) &&
-      length >= 208) {
+  if (type == 15 && (cur.method == 601 || cur.method == 602) && length >= 208) {
     return Choice::kExtended;  // "FT"
   }
   if (type == 27 && cur.minor_type == 398) return Choice::kAskFirst;

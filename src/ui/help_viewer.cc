@@ -43,8 +43,8 @@ constexpr size_t kTitleShown = 53;
 constexpr size_t kLineSize = 76;
 // Command record of "help_topic_" blocks.
 constexpr size_t kCommandSize = 120;
-constexpr size_t kCommandName = 0;  // 30
-constexpr size_t kCommandKey = 30;  // 10
+constexpr size_t kCommandName = 0;   // 30
+constexpr size_t kCommandKey = 30;   // 10
 constexpr size_t kCommandCode = 40;  // 11
 constexpr size_t kCommandText = 51;  // 69
 
@@ -94,33 +94,49 @@ bool IsExt(const std::string& key, int scan) {
 // The list positions of the main help and what they open.
 const char* TextOfPosition(int p) {
   switch (p) {
-    case 1: return "keysum";
-    case 10: return "about";
-    case 11: return "comopt";
-    case 13: return "types";
-    default: return nullptr;
+    case 1:
+      return "keysum";
+    case 10:
+      return "about";
+    case 11:
+      return "comopt";
+    case 13:
+      return "types";
+    default:
+      return nullptr;
   }
 }
 const char* TopicOfPosition(int p) {
   switch (p) {
-    case 2: return "selpack";
-    case 3: return "selitem";
-    case 4: return "view";
-    case 5: return "tagmenu";
-    case 6: return "search";
-    case 7: return "delete";
-    case 8: return "restore";
-    case 9: return "extract";
-    case 12: return "config";
-    case 14: return "exit";
-    default: return nullptr;
+    case 2:
+      return "selpack";
+    case 3:
+      return "selitem";
+    case 4:
+      return "view";
+    case 5:
+      return "tagmenu";
+    case 6:
+      return "search";
+    case 7:
+      return "delete";
+    case 8:
+      return "restore";
+    case 9:
+      return "extract";
+    case 12:
+      return "config";
+    case 14:
+      return "exit";
+    default:
+      return nullptr;
   }
 }
 
 // The framed message for a help code without a text, as a pop-up payload.
 std::string NotFoundPopUp(const std::string& key) {
-  std::string msg = "Error: '" + Upper(key) + "' not found in " +
-                    "VEXA2GUI.BIN" + "!";
+  std::string msg =
+      "Error: '" + Upper(key) + "' not found in " + "VEXA2GUI.BIN" + "!";
   msg.resize(std::min<size_t>(msg.size(), 72));  // the box fits 80 columns
   const size_t m = msg.size();
   const std::string clear(2, '\xFF');
@@ -169,10 +185,9 @@ class MainHelpScreen {
  private:
   ListLinePainter Painter() {
     return [this](int row, int32_t entry, bool cursor) {
-      const std::string name =
-          entry >= 1 && entry <= list_.count
-              ? names_[static_cast<size_t>(entry - 1)]
-              : std::string(kTopicNameSize, ' ');
+      const std::string name = entry >= 1 && entry <= list_.count
+                                   ? names_[static_cast<size_t>(entry - 1)]
+                                   : std::string(kTopicNameSize, ' ');
       PrintAt(app_, row, layout::kMainNameCol, ListFore(app_, cursor),
               ListBack(app_, cursor), " " + name + " ");
     };
@@ -181,8 +196,7 @@ class MainHelpScreen {
     DrawListScreen(app_, "helpmain");
     DrawListPage(list_, layout::kMainFirstRow, Painter());
     Message(app_, 1, "Select a topic with the cursor bar", true);
-    Message(app_, 2, "Press ENTER to list related topics / command keys",
-            true);
+    Message(app_, 2, "Press ENTER to list related topics / command keys", true);
   }
 
   App& app_;
@@ -234,8 +248,7 @@ class TopicScreen {
           real ? commands_[static_cast<size_t>(entry - 1)] : blank;
       const int fore = ListFore(app_, cursor);
       const int back = ListBack(app_, cursor);
-      PrintAt(app_, row, layout::kTopicNameCol, fore, back,
-              " " + c.name + " ");
+      PrintAt(app_, row, layout::kTopicNameCol, fore, back, " " + c.name + " ");
       PrintAt(app_, row, layout::kTopicKeyCol, fore, back, " " + c.key + " ");
     };
   }
@@ -248,8 +261,8 @@ class TopicScreen {
     DrawListScreen(app_, "helptopic");
     // Centred from (81 - length) / 2, halves to the even column.
     const double at = (81.0 - static_cast<double>(title_.size())) / 2.0;
-    PrintAt(app_, layout::kTopicTitleRow,
-            static_cast<int>(std::nearbyint(at)), 11, 1, title_);
+    PrintAt(app_, layout::kTopicTitleRow, static_cast<int>(std::nearbyint(at)),
+            11, 1, title_);
     DrawListPage(list_, layout::kTopicFirstRow, Painter());
     ShowMessages();
   }

@@ -15,12 +15,12 @@ namespace vx2 {
 namespace {
 
 // Box-drawing characters of the bar and the box.
-constexpr char kBarLeft = '\xC9';     // 201
-constexpr char kBarRight = '\xBB';    // 187
-constexpr char kTeeOpen = '\xB5';     // 181, before a title group
-constexpr char kTeeClose = '\xC6';    // 198, after a title group
-constexpr char kDouble = '\xCD';      // 205
-constexpr char kBarSep = '\xB3';      // 179, between titles
+constexpr char kBarLeft = '\xC9';         // 201
+constexpr char kBarRight = '\xBB';        // 187
+constexpr char kTeeOpen = '\xB5';         // 181, before a title group
+constexpr char kTeeClose = '\xC6';        // 198, after a title group
+constexpr char kDouble = '\xCD';          // 205
+constexpr char kBarSep = '\xB3';          // 179, between titles
 constexpr char kBoxBottomLeft = '\xC8';   // 200
 constexpr char kBoxBottomRight = '\xBC';  // 188
 constexpr char kBoxSide = '\xBA';         // 186
@@ -42,14 +42,39 @@ constexpr uint8_t kNoPrefix = 255;
 constexpr int kBarRow = 1;
 constexpr int kBoxTop = 2;
 
-const std::array<const char*, 33> kMenuNames = {
-    "",            "mainfile",    "mainselect", "mainview",    "maindelete",
-    "mainrestore", "mainextract", "mainsearch", "mainconfig",  "help",
-    "itemselect",  "itemview",    "maindelete", "mainrestore", "itemsearch",
-    "help",        "dlistselect", "help",       "detaillist",  "help",
-    "packetfile",  "help",        "netlist",    "help",        "submain",
-    "help",        "nonexmain",   "help",       "pktsummmain", "pktsummproc",
-    "help",        "itemtext",    "help"};
+const std::array<const char*, 33> kMenuNames = {"",
+                                                "mainfile",
+                                                "mainselect",
+                                                "mainview",
+                                                "maindelete",
+                                                "mainrestore",
+                                                "mainextract",
+                                                "mainsearch",
+                                                "mainconfig",
+                                                "help",
+                                                "itemselect",
+                                                "itemview",
+                                                "maindelete",
+                                                "mainrestore",
+                                                "itemsearch",
+                                                "help",
+                                                "dlistselect",
+                                                "help",
+                                                "detaillist",
+                                                "help",
+                                                "packetfile",
+                                                "help",
+                                                "netlist",
+                                                "help",
+                                                "submain",
+                                                "help",
+                                                "nonexmain",
+                                                "help",
+                                                "pktsummmain",
+                                                "pktsummproc",
+                                                "help",
+                                                "itemtext",
+                                                "help"};
 
 const std::array<std::pair<int, int>, 10> kSetOfFirst = {{{1, 1},
                                                           {10, 2},
@@ -121,10 +146,10 @@ void PaintEntry(App& app, const PullDownMenu& m, int sel, bool selected) {
   const int row = kBoxTop + sel;
   if (selected) {
     Paint(app, row, m.item_col, app.set.pbox_sel_fore, app.set.pbox_sel_back,
-            " " + EntryLine(m, e) + " ");
+          " " + EntryLine(m, e) + " ");
   } else {
     Paint(app, row, m.item_col + 1, app.set.pbox_text_fore,
-            app.set.pbox_text_back, EntryLine(m, e));
+          app.set.pbox_text_back, EntryLine(m, e));
   }
 }
 
@@ -169,8 +194,8 @@ std::string MenuBar(int set) {
                             "Extract", "Search"}) {
         bar += std::string(t) + gap;
       }
-      bar += std::string("Config ") + kBarSep + " Help " + kTeeClose +
-             kBarRight;
+      bar +=
+          std::string("Config ") + kBarSep + " Help " + kTeeClose + kBarRight;
       return bar;
     }
     case 2: {
@@ -180,15 +205,24 @@ std::string MenuBar(int set) {
       }
       return SingleBar(group + "Search ");
     }
-    case 3: return SingleBar("DestList ");
-    case 4: return SingleBar("Detail ");
-    case 5: return SingleBar("File ");
-    case 6: return SingleBar("Network ");
-    case 7: return SingleBar("Sub ");
-    case 8: return SingleBar("Node ");
-    case 9: return SingleBar("Summary" + gap + "Process ");
-    case 10: return SingleBar("Item Text ", kDouble, kDouble);
-    default: return "";
+    case 3:
+      return SingleBar("DestList ");
+    case 4:
+      return SingleBar("Detail ");
+    case 5:
+      return SingleBar("File ");
+    case 6:
+      return SingleBar("Network ");
+    case 7:
+      return SingleBar("Sub ");
+    case 8:
+      return SingleBar("Node ");
+    case 9:
+      return SingleBar("Summary" + gap + "Process ");
+    case 10:
+      return SingleBar("Item Text ", kDouble, kDouble);
+    default:
+      return "";
   }
 }
 
@@ -253,7 +287,7 @@ void ShowPD(App& app, int set, PullDownMenu& m) {
   Paint(app, kBarRow, 1, st.pbar_text_fore, st.pbar_text_back, MenuBar(set));
   const int c = std::max(1, m.title_col);
   Paint(app, kBarRow, c, st.pbar_sel_fore, st.pbar_sel_back,
-          " " + m.title + " ");
+        " " + m.title + " ");
 
   const int w = m.label_width + m.text_width + 3;  // inner width W
   const int n = static_cast<int>(m.entries.size());
@@ -267,25 +301,24 @@ void ShowPD(App& app, int set, PullDownMenu& m) {
   const int ff = st.pbox_border;
   const int fb = st.pbox_text_back;
   Paint(app, kBoxTop, left, ff, fb,
-          std::string(" ") + kBarLeft + Repeat(kDouble, w + 2) + kBarRight +
-              " ");
+        std::string(" ") + kBarLeft + Repeat(kDouble, w + 2) + kBarRight + " ");
   for (int i = 1; i <= n; ++i) {
     const PullDownEntry& e = m.entries[static_cast<size_t>(i - 1)];
     const int row = kBoxTop + i;
     if (e.separator) {
       Paint(app, row, left, ff, fb,
-              std::string(" ") + kSepLeft + Repeat(kSingle, w + 2) +
-                  kSepRight + " ");
+            std::string(" ") + kSepLeft + Repeat(kSingle, w + 2) + kSepRight +
+                " ");
       continue;
     }
     Paint(app, row, left, ff, fb, std::string(" ") + kBoxSide + " ");
     Paint(app, row, left + 3, st.pbox_text_fore, st.pbox_text_back,
-            EntryLine(m, e));
+          EntryLine(m, e));
     Paint(app, row, left + 3 + w, ff, fb, std::string(" ") + kBoxSide + " ");
   }
   Paint(app, n + 3, left, ff, fb,
-          std::string(" ") + kBoxBottomLeft + Repeat(kDouble, w + 2) +
-              kBoxBottomRight + " ");
+        std::string(" ") + kBoxBottomLeft + Repeat(kDouble, w + 2) +
+            kBoxBottomRight + " ");
 }
 
 std::string PDKey(App& app, int first, int last) {
@@ -301,7 +334,8 @@ std::string PDKey(App& app, int first, int last) {
       return "";
     }
     // Entries below the last row could be chosen unseen: they are left out.
-    const size_t room = static_cast<size_t>(std::max(1, app.sys.screen.Rows() - 3));
+    const size_t room =
+        static_cast<size_t>(std::max(1, app.sys.screen.Rows() - 3));
     if (m.entries.size() > room) m.entries.resize(room);
     ShowPD(app, set, m);
     int sel = m.entries[0].separator ? Step(m, 1, 1) : 1;
@@ -317,7 +351,8 @@ std::string PDKey(App& app, int first, int last) {
           return "";
         }
         if (key == "\r") {
-          const std::string chosen = m.entries[static_cast<size_t>(sel - 1)].key;
+          const std::string chosen =
+              m.entries[static_cast<size_t>(sel - 1)].key;
           Close(app, m, top);
           return chosen;
         }

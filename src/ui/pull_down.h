@@ -25,11 +25,11 @@ struct PullDownEntry {
 struct PullDownMenu {
   std::string title;
   std::vector<PullDownEntry> entries;  // entries 1..n at [0..n-1]
-  int text_width = 0;   // w: the longest entry text
-  int label_width = 0;  // k: the longest key label
-  int title_col = 0;    // c: the bar column of the blank before the title
-  int item_col = 0;     // where entry lines start
-  SavedArea box;        // the screen under the box
+  int text_width = 0;                  // w: the longest entry text
+  int label_width = 0;                 // k: the longest key label
+  int title_col = 0;  // c: the bar column of the blank before the title
+  int item_col = 0;   // where entry lines start
+  SavedArea box;      // the screen under the box
 };
 
 // The menu block name of a menu number ("" for a number without one).

@@ -9,7 +9,7 @@
 namespace vx2 {
 
 struct ScreenState {
-  int lines = 25;             // 25, 43 or 50
+  int lines = 25;              // 25, 43 or 50
   std::string suffix = "_25";  // "_" + lines, for per-height screen blocks
   bool main_on_display = false;
   // True from the start until the browser screen is first painted; while it

@@ -11,8 +11,8 @@ TEST(SmokeE2eTest, StartsAndEndsInARealTerminal) {
   if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
   TmuxSession tmux;
-  ASSERT_TRUE(tmux.Start(std::string(VX2_BINARY_DIR) + "/vexa2", dir.path(),
-                         80, 25));
+  ASSERT_TRUE(
+      tmux.Start(std::string(VX2_BINARY_DIR) + "/vexa2", dir.path(), 80, 25));
   ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_TRUE(tmux.WaitForText("VEXA-II"));
 }

@@ -46,7 +46,7 @@ TEST(TextViewerMenusTest, EntriesActLikeTheirKeys) {
   v.Type("\x1b\x1b");  // opened and cancelled: the viewer stays
   v.Type("\x1b\r");    // "Next item"
   v.Type("\x1b");
-  v.Ext(80);           // Down to "Close viewer"
+  v.Ext(80);  // Down to "Close viewer"
   v.Type("\r");
   EXPECT_EQ(v.View(1), -1);
   EXPECT_EQ(v.item, 2);

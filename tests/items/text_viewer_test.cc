@@ -10,9 +10,9 @@
 #include "items/item_types.h"
 #include "items/text_viewer_rig.h"
 #include "netdata/node_database.h"
+#include "platform/cell_screen.h"
 #include "platform/error_numbers.h"
 #include "select/item_flags.h"
-#include "platform/cell_screen.h"
 
 namespace vx2 {
 namespace {
@@ -48,8 +48,9 @@ TEST(TextViewerTest, SummaryBoxesAndBodies) {
   const std::string skipped(44, 'x');
   const BoxCase cases[] = {
       {"e-mail",
-       Typed(2, 0, Bytes("Hello\0Alice #1 @1\r\nDate line\r\nBody one\r\n"
-                         "Body two\r\n")),
+       Typed(2, 0,
+             Bytes("Hello\0Alice #1 @1\r\nDate line\r\nBody one\r\n"
+                   "Body two\r\n")),
        {{"Item #", "1 of 1 [Type 2/0]"},
         {"To", "#1 @2 Demo"},
         {"Title", "Hello"},
@@ -145,12 +146,10 @@ TEST(TextViewerTest, AQorNetUpItemNamesItsRecordAndSkipsIt) {
                 std::string(bytes.begin(), bytes.end()) + "Node list\r\n")});
   v.Type(" ");
   v.View(1);
-  EXPECT_EQ(ViewerRig::Box(v.First()),
-            (Rows{{"Item #", "1 of 1 [Type 27/0]"},
-                  {"QORnet", "BBSLIST.3"},
-                  {"To", "#1 @2"}}));
-  EXPECT_EQ(ViewerRig::Body(v.First()),
-            std::vector<std::string>{"Node list"});
+  EXPECT_EQ(ViewerRig::Box(v.First()), (Rows{{"Item #", "1 of 1 [Type 27/0]"},
+                                             {"QORnet", "BBSLIST.3"},
+                                             {"To", "#1 @2"}}));
+  EXPECT_EQ(ViewerRig::Body(v.First()), std::vector<std::string>{"Node list"});
 }
 
 TEST(TextViewerTest, AResponseCountsEightLinesAndShowsItsMessageOnce) {
@@ -189,9 +188,9 @@ TEST(TextViewerTest, NodeNamesInTheBoxes) {
   // A one-entry list: the entry and its name.
   EXPECT_EQ(ViewerRig::Box(v.shots[0]).at(3),
             std::make_pair(std::string("To"), std::string("@2 [Far Away]")));
-  EXPECT_EQ(ViewerRig::Box(v.shots[0]).at(2),
-            std::make_pair(std::string("From"),
-                           std::string("#1 @1 [Home Base]")));
+  EXPECT_EQ(
+      ViewerRig::Box(v.shots[0]).at(2),
+      std::make_pair(std::string("From"), std::string("#1 @1 [Home Base]")));
   // A sender line with its own route, one with "``", and an unknown node.
   EXPECT_EQ(ViewerRig::Box(v.shots[1]).at(3).second, "A@1@3");
   EXPECT_EQ(ViewerRig::Box(v.shots[2]).at(3).second, "A``x");
@@ -208,7 +207,8 @@ TEST(TextViewerTest, ItemsWithoutTextGetTheirPanel) {
       {"text length 0", Typed(2, 0, ""), "It has no text segment!"},
       {"add request with text", Typed(16, 0, Bytes("ABC\0")),
        "It has no text segment!"},
-      {"negative length", [] {
+      {"negative length",
+       [] {
          Item i = Typed(2, 0, "abc");
          i.text_length = -5;
          return i;
@@ -246,8 +246,8 @@ TEST(TextViewerTest, HeaderLinesEndedByLineFeedsReadLikeCrLf) {
   base.View(1);
   for (const char* end : forms) {
     SCOPED_TRACE(std::string(end).size());
-    std::string text = Bytes("Title\0Sender@1") + end + "The date" + end +
-                       "Body" + end;
+    std::string text =
+        Bytes("Title\0Sender@1") + end + "The date" + end + "Body" + end;
     ViewerRig v;
     v.Load({Typed(2, 0, text)});
     v.Type(" ");
@@ -276,9 +276,12 @@ TEST(TextViewerTest, AZeroByteAfterTheDateLineMovesTheBodyStart) {
 }
 
 TEST(TextViewerTest, OptionalLines) {
-  const std::string text =
-      Bytes("T\0S@1\r\nD\r\nA\r\n\x04" "1one\r\n\x04" "3three\r\n"
-            "\x04" "0FidoAddr: 1:2/3\r\nZ\r\n");
+  const std::string text = Bytes(
+      "T\0S@1\r\nD\r\nA\r\n\x04"
+      "1one\r\n\x04"
+      "3three\r\n"
+      "\x04"
+      "0FidoAddr: 1:2/3\r\nZ\r\n");
   struct Case {
     bool opt_lines;
     int opt_val;
@@ -307,7 +310,8 @@ TEST(TextViewerTest, OptionalLines) {
 TEST(TextViewerTest, CentredLinesAndLineEnds) {
   ViewerRig v;
   v.Load({Typed(2, 0,
-                Bytes("T\0S@1\r\nD\r\n\x02" "Middle\r\nTrail   \x01\r\n"))});
+                Bytes("T\0S@1\r\nD\r\n\x02"
+                      "Middle\r\nTrail   \x01\r\n"))});
   v.Type(" ");
   v.View(1);
   const std::vector<std::string> body = ViewerRig::Body(v.First());
@@ -369,7 +373,8 @@ TEST(TextViewerTest, ATallerViewerScreenWithMaxResolution) {
 TEST(TextViewerTest, HeartColourEndsWithItsLineAndMusicAddsNoRow) {
   ViewerRig v;
   v.Load({Typed(2, 0,
-                Bytes("T\0S@1\r\nD\r\n\x03" "2Yellow\r\n\x1b[M CDE\x0e\r\n"
+                Bytes("T\0S@1\r\nD\r\n\x03"
+                      "2Yellow\r\n\x1b[M CDE\x0e\r\n"
                       "Plain\r\n"))});
   v.Type(" ");
   v.View(1);
@@ -385,7 +390,7 @@ TEST(TextViewerTest, HeartColourEndsWithItsLineAndMusicAddsNoRow) {
 TEST(TextViewerTest, SteppingAndItsWrap) {
   ViewerRig v;
   v.Load({LongMail(1), LongMail(2), LongMail(3)});
-  v.Ext(75);  // Left on item 1: the last item
+  v.Ext(75);    // Left on item 1: the last item
   v.Type("6");  // Right on the last: item 1
   v.Type("4");
   v.Type(" ");
@@ -428,7 +433,12 @@ TEST(TextViewerTest, TagKeysAndTheirPopUps) {
   ViewerRig v;
   v.Load({LongMail(1), LongMail(1), LongMail(1)});
   // Tag, tag again, untag, untag again; each pop-up ends with a key.
-  v.Type("tx" "Tx" "ux" "Ux" " ");
+  v.Type(
+      "tx"
+      "Tx"
+      "ux"
+      "Ux"
+      " ");
   v.View(2);
   EXPECT_EQ(v.t.app.counts.tagged, 0);
   // "already_tagged" and "not_tagged" sound the tone, the others do not.
@@ -461,9 +471,9 @@ TEST(TextViewerTest, TaggedAndSearchHitSteps) {
   SetTag(w.t.app, 3, kFlagTagged, TagMode::kSet);
   SetTag(w.t.app, 1, kFlagHit, TagMode::kSet);
   w.t.app.search.main_op = 4;  // one criterion set
-  w.Ext(157);  // next tagged: 3
-  w.Ext(157);  // again: itself, the only one
-  w.Ext(116);  // next hit: 1
+  w.Ext(157);                  // next tagged: 3
+  w.Ext(157);                  // again: itself, the only one
+  w.Ext(116);                  // next hit: 1
   w.Type(" ");
   w.View(2);
   ASSERT_EQ(w.shots.size(), 4u);

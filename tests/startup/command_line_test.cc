@@ -15,14 +15,14 @@ struct Case {
 TEST(CommandLineTest, SwitchesAndHelpRequest) {
   const Case cases[] = {
       {"", false, false, ""},
-      {"X", true, false, ""},             // a word alone asks for help
+      {"X", true, false, ""},  // a word alone asks for help
       {"/LOG", false, true, ""},
-      {"  /log  ", false, true, ""},      // blanks removed, any case
-      {"/LOG /XYZ", true, true, ""},      // an unknown switch
-      {"/LOG foo", true, true, ""},       // a word after the last switch
+      {"  /log  ", false, true, ""},  // blanks removed, any case
+      {"/LOG /XYZ", true, true, ""},  // an unknown switch
+      {"/LOG foo", true, true, ""},   // a word after the last switch
       {"?", true, false, ""},
       {"/NOHI help", true, false, ""},
-      {"/PATH=", true, false, ""},        // nothing after /PATH=
+      {"/PATH=", true, false, ""},  // nothing after /PATH=
       {"/PATH=A /PATH=B", true, false, "A/"},
       {"/PATH=packets", false, false, "packets/"},  // case kept
       {"/PATH=/srv/bbs/Net /NOHI", false, false, "/srv/bbs/Net/"},

@@ -186,7 +186,9 @@ TEST(Rescomp, MenuAndHelpFormsMakeTheirBlocks) {
   EXPECT_EQ(b[1].name, "pdm_data_mainfile");
   const std::string& m = b[1].payload;
   ASSERT_EQ(m.size(), 2u + 9 + 4 * 42);
-  EXPECT_EQ(m.substr(0, 11), "\x04\x09" "File Menu");
+  EXPECT_EQ(m.substr(0, 11),
+            "\x04\x09"
+            "File Menu");
   EXPECT_EQ(m.substr(11, 42), "Load new packet" + std::string(15, ' ') +
                                   "Alt+K     " + std::string("\0%", 2));
   EXPECT_EQ(m.substr(53, 1), "\x04");
@@ -198,8 +200,9 @@ TEST(Rescomp, MenuAndHelpFormsMakeTheirBlocks) {
   EXPECT_EQ(b[3].payload.size(), 121u);
   EXPECT_EQ(b[3].payload.substr(41, 11), "exitkey    ");
   EXPECT_EQ(b[4].name, "help_text_pl");
-  EXPECT_EQ(b[4].payload,
-            std::string("\x07Packets\x03\x00\x0a" "first line\x00\x03@at", 26));
+  EXPECT_EQ(b[4].payload, std::string("\x07Packets\x03\x00\x0a"
+                                      "first line\x00\x03@at",
+                                      26));
 }
 
 TEST(Rescomp, MenuAndHelpFormsRefuseWhatDoesNotFit) {
@@ -414,10 +417,9 @@ TEST_F(ProgramScreens, EveryMenuLoads) {
 // the topic lists open has its text.
 TEST_F(ProgramScreens, EveryHelpCodeHasItsText) {
   std::set<std::string> codes = {
-      "keysum", "about", "comopt", "types",  "sf",     "tags",    "il",
-      "pl",     "dl",    "nd",     "nl",     "nonex",  "pktsum",  "si",
-      "lr",     "fl",    "ft",     "config", "setcbar", "setccal", "setpdc",
-      "setbriq"};
+      "keysum", "about",  "comopt",  "types",   "sf",     "tags",   "il", "pl",
+      "dl",     "nd",     "nl",      "nonex",   "pktsum", "si",     "lr", "fl",
+      "ft",     "config", "setcbar", "setccal", "setpdc", "setbriq"};
   std::vector<Block> blocks = ProgramBlocks();
   for (const Block& b : blocks) {
     if (b.name == "help_index") {
@@ -434,8 +436,7 @@ TEST_F(ProgramScreens, EveryHelpCodeHasItsText) {
   }
   for (const char* topic : {"selpack", "selitem", "view", "tagmenu", "search",
                             "delete", "restore", "extract", "config", "exit"}) {
-    EXPECT_NE(FindBlock(t.app, std::string("help_topic_") + topic), 0)
-        << topic;
+    EXPECT_NE(FindBlock(t.app, std::string("help_topic_") + topic), 0) << topic;
   }
   for (const std::string& code : codes) {
     EXPECT_NE(FindBlock(t.app, "help_text_" + code), 0) << code;

@@ -56,8 +56,16 @@ TEST(ExtHelpTest, PagingKeys) {
        6},
       {"down and up", 30, {ext(kDown), "2", "8"}, "line 2    ", 0},
       {"page down is 20 lines, at most n - h", 30, {"3"}, "line 11   ", 0},
-      {"page down twice stops at the end", 60, {"3", "3", "3"}, "line 41   ", 1},
-      {"page up from 5 goes to 1", 60, {"2", "2", "2", "2", "9"}, "line 1    ", 0},
+      {"page down twice stops at the end",
+       60,
+       {"3", "3", "3"},
+       "line 41   ",
+       1},
+      {"page up from 5 goes to 1",
+       60,
+       {"2", "2", "2", "2", "9"},
+       "line 1    ",
+       0},
       {"end then home", 60, {"1", "7"}, "line 1    ", 0},
       {"end", 60, {ext(kEndKey)}, "line 41   ", 0},
       {"an unknown key", 60, {"x"}, "line 1    ", 1},
@@ -110,7 +118,8 @@ TEST(ExtHelpTest, MissingCodeShowsTheFramedMessageAndLeavesTheScreen) {
   TestApp t;
   t.FullScreen();
   Load(t, {test::HelpText("pl", "x", {"y"})});
-  for (int r = 1; r <= 25; ++r) PrintAt(t.app, r, 1, 7, 0, std::string(80, 'a' + r));
+  for (int r = 1; r <= 25; ++r)
+    PrintAt(t.app, r, 1, 7, 0, std::string(80, 'a' + r));
   const std::string row12 = t.Text(12);
   t.keys.patience = 1000000;
   const int64_t start = t.clock.Peek();
@@ -163,7 +172,7 @@ TEST(MainHelpTest, TopicTenOpensItsTextDirectly) {
   t.keys.Ext(kUp);
   t.keys.Ext(kUp);
   t.keys.Ext(kUp);
-  t.keys.Ext(kUp);      // topic 10
+  t.keys.Ext(kUp);  // topic 10
   t.keys.Key(kEnter);
   t.keys.patience = 1;
   EXPECT_THROW(MainHelp(t.app), test::KeysExhausted);
@@ -180,7 +189,8 @@ TEST(MainHelpTest, ListShowsTopicsAndEscLeaves) {
   MainHelp(t.app);
   EXPECT_EQ(t.Text(10, 5, 26), " Topic 1                  ");
   EXPECT_EQ(t.Text(16, 5, 26), " Topic 7                  ");
-  EXPECT_EQ(t.At(11, 6).attr, MakeAttr(t.app.set.cbar_fore, t.app.set.cbar_back));
+  EXPECT_EQ(t.At(11, 6).attr,
+            MakeAttr(t.app.set.cbar_fore, t.app.set.cbar_back));
   EXPECT_EQ(t.At(10, 6).attr, MakeAttr(15, 1));
   EXPECT_EQ(t.At(10, 4).ch, kArrowUp);  // 14 topics, 7 rows: a scroll bar
   EXPECT_EQ(t.At(16, 4).ch, kArrowDown);
@@ -192,8 +202,9 @@ TEST(TopicListTest, FiftyLinesShowThirtyFourCommandsWithTheirBar) {
   SetMode(t.app, 50);
   std::vector<test::HelpCommand> commands;
   for (int i = 1; i <= 40; ++i) {
-    commands.push_back({"Command " + std::to_string(i), "Alt+" + std::to_string(i),
-                        "c" + std::to_string(i), "Does thing " + std::to_string(i)});
+    commands.push_back({"Command " + std::to_string(i),
+                        "Alt+" + std::to_string(i), "c" + std::to_string(i),
+                        "Does thing " + std::to_string(i)});
   }
   Load(t, {test::HelpTopic("selpack", commands)});
   t.keys.Ext(kDown);
@@ -214,9 +225,9 @@ TEST(TopicListTest, FiftyLinesShowThirtyFourCommandsWithTheirBar) {
 TEST(TopicListTest, EnterOpensTheCommandsTextAndComesBackToTheList) {
   TestApp t;
   t.FullScreen();
-  Load(t, {test::HelpTopic("exit", {{"Exit", "Alt+X", "", "Leaves"},
-                                    {"Load another", "Alt+K", "LoadNew",
-                                     "Asks first"}}),
+  Load(t, {test::HelpTopic(
+               "exit", {{"Exit", "Alt+X", "", "Leaves"},
+                        {"Load another", "Alt+K", "LoadNew", "Asks first"}}),
            test::HelpText("loadnew", "Loading another packet", {"Text."})});
   t.keys.Ext(kDown);
   t.keys.Key(kEnter);

@@ -11,9 +11,9 @@
 namespace vx2::test {
 
 struct MenuEntry {
-  std::string text;   // "\x04" for a separator
+  std::string text;  // "\x04" for a separator
   std::string label;
-  std::string key;    // one character, or "\0" + scan code
+  std::string key;  // one character, or "\0" + scan code
 };
 
 struct HelpCommand {
@@ -23,13 +23,11 @@ struct HelpCommand {
   std::string text;
 };
 
-
 inline std::string Field(const std::string& s, size_t n) {
   std::string f = s.substr(0, n);
   f.resize(n, ' ');
   return f;
 }
-
 
 inline rescomp::Block PdmIndex(const std::vector<int>& cols) {
   std::string p(1, static_cast<char>(cols.size()));
@@ -38,7 +36,7 @@ inline rescomp::Block PdmIndex(const std::vector<int>& cols) {
 }
 
 inline rescomp::Block PdmData(const std::string& name, const std::string& title,
-                       const std::vector<MenuEntry>& entries) {
+                              const std::vector<MenuEntry>& entries) {
   std::string p;
   p.push_back(static_cast<char>(entries.size()));
   p.push_back(static_cast<char>(title.size()));
@@ -64,7 +62,7 @@ inline rescomp::Block HelpIndex(const std::vector<std::string>& topics) {
 }
 
 inline rescomp::Block HelpTopic(const std::string& name,
-                         const std::vector<HelpCommand>& commands) {
+                                const std::vector<HelpCommand>& commands) {
   std::string p(1, static_cast<char>(commands.size()));
   for (const HelpCommand& c : commands) {
     p += Field(c.name, 30) + Field(c.key, 10) + Field(c.code, 11) +
@@ -73,8 +71,9 @@ inline rescomp::Block HelpTopic(const std::string& name,
   return {"help_topic_" + name, p};
 }
 
-inline rescomp::Block HelpText(const std::string& code, const std::string& title,
-                        const std::vector<std::string>& lines) {
+inline rescomp::Block HelpText(const std::string& code,
+                               const std::string& title,
+                               const std::vector<std::string>& lines) {
   std::string p(1, static_cast<char>(title.size()));
   p += title;
   p.push_back(static_cast<char>(lines.size() & 0xFF));

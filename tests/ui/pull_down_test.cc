@@ -20,7 +20,9 @@ const std::string kEsc = "\x1b";
 const std::string kEnter = "\r";
 constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kEndKey = 79;
 
-std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string Ext(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
 
 // Every cell different, with blinking and non-blinking attributes.
 void FillPattern(CellScreen& s) {
@@ -59,9 +61,8 @@ void LoadMenus(TestApp& t, bool with_help = true) {
     blocks.push_back(test::PdmData(name, name, {{"Entry", "X", "X"}}));
   }
   if (with_help) {
-    blocks.push_back(test::PdmData("help", "Help",
-                                   {{"Help topics", "F1", Ext(59)},
-                                    {"About", "", "A"}}));
+    blocks.push_back(test::PdmData(
+        "help", "Help", {{"Help topics", "F1", Ext(59)}, {"About", "", "A"}}));
   }
   t.app.gui.installed.clear();
   t.dir.Write("VEXA2GUI.BIN", rescomp::BuildBin(blocks));
@@ -77,9 +78,9 @@ TEST(MenuBarTest, EveryBarFillsRowOneWithTitlesAtTheirColumns) {
   }
   const std::string bar1 = MenuBar(1);
   const std::vector<std::pair<int, std::string>> titles = {
-      {3, "File"},     {10, "Select"},  {19, "View"},
-      {26, "Delete"},  {35, "Restore"}, {45, "Extract"},
-      {55, "Search"},  {64, "Config"},  {73, "Help"}};
+      {3, "File"},    {10, "Select"},  {19, "View"},
+      {26, "Delete"}, {35, "Restore"}, {45, "Extract"},
+      {55, "Search"}, {64, "Config"},  {73, "Help"}};
   for (const auto& [col, title] : titles) {
     EXPECT_EQ(bar1.substr(col - 1, title.size() + 2), " " + title + " ");
   }
@@ -131,12 +132,12 @@ TEST(PDKeyTest, OpenMenuIsDrawnUnderItsTitle) {
   // No keys: the menu is seen as it waits for the first one.
   t.keys.patience = 1;
   EXPECT_THROW(PDKey(t.app, 1, 9), test::KeysExhausted);
-  EXPECT_EQ(t.Text(1), MenuBar(1).substr(0, 2) + " File " +
-                           MenuBar(1).substr(8));
-  EXPECT_EQ(t.At(1, 4).attr, MakeAttr(t.app.set.pbar_sel_fore,
-                                       t.app.set.pbar_sel_back));
-  EXPECT_EQ(t.At(1, 12).attr, MakeAttr(t.app.set.pbar_text_fore,
-                                        t.app.set.pbar_text_back));
+  EXPECT_EQ(t.Text(1),
+            MenuBar(1).substr(0, 2) + " File " + MenuBar(1).substr(8));
+  EXPECT_EQ(t.At(1, 4).attr,
+            MakeAttr(t.app.set.pbar_sel_fore, t.app.set.pbar_sel_back));
+  EXPECT_EQ(t.At(1, 12).attr,
+            MakeAttr(t.app.set.pbar_text_fore, t.app.set.pbar_text_back));
   // w = 15, k = 5: inner width 23, box columns 3..31.
   EXPECT_EQ(t.Text(2, 3, 29), " \xC9" + std::string(25, '\xCD') + "\xBB ");
   EXPECT_EQ(t.Text(3, 3, 29), " \xBA Load new packet   Alt+K \xBA ");
@@ -213,8 +214,8 @@ TEST(PDKeyTest, MissingMenusReturnNothingAndLeaveTheScreen) {
     t.keys.Ext(kLeft);
     EXPECT_EQ(PDKey(t.app, 1, 9), "");
     const std::vector<Cell> after = AllCells(t);
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 80 * 20,
-                           after.begin()));
+    EXPECT_TRUE(
+        std::equal(before.begin(), before.begin() + 80 * 20, after.begin()));
   }
 }
 
@@ -225,14 +226,15 @@ TEST(PDKeyTest, MenuLongerThanTheScreenShowsWhatFits) {
   t.FullScreen();
   std::vector<MenuEntry> entries;
   for (int i = 1; i <= 30; ++i) {
-    entries.push_back({"Entry " + std::to_string(i), "", std::string(1, 'A' + i % 26)});
+    entries.push_back(
+        {"Entry " + std::to_string(i), "", std::string(1, 'A' + i % 26)});
   }
   t.app.gui.installed.clear();
   t.dir.Write("VEXA2GUI.BIN",
-              rescomp::BuildBin({test::PdmIndex(std::vector<int>(21, 3)),
-                                 test::PdmData("packetfile", "File", entries),
-                                 test::PdmData("help", "Help",
-                                               {{"Help", "F1", Ext(59)}})}));
+              rescomp::BuildBin(
+                  {test::PdmIndex(std::vector<int>(21, 3)),
+                   test::PdmData("packetfile", "File", entries),
+                   test::PdmData("help", "Help", {{"Help", "F1", Ext(59)}})}));
   LoadATable(t.app);
   FillPattern(t.screen);
   const std::vector<Cell> before = AllCells(t);
@@ -254,9 +256,8 @@ TEST(LoadPDTest, EntriesAreCutTrimmedAndMeasured) {
   // Text "Open\0junk", label "F3" with trailing blanks, extended key.
   raw.replace(6, 9, std::string("Open\0junk", 9));
   t.app.gui.installed.clear();
-  t.dir.Write("VEXA2GUI.BIN",
-              rescomp::BuildBin({test::PdmIndex({7}),
-                                 {"pdm_data_mainfile", raw}}));
+  t.dir.Write("VEXA2GUI.BIN", rescomp::BuildBin({test::PdmIndex({7}),
+                                                 {"pdm_data_mainfile", raw}}));
   LoadATable(t.app);
   PullDownMenu m;
   ASSERT_TRUE(LoadPD(t.app, 1, &m));

@@ -151,7 +151,6 @@ bool RawLine(std::string_view line, std::string* out, std::string* reason) {
   return true;
 }
 
-
 // ------------------------------------------------- menu and help forms
 
 std::string Trimmed(std::string_view s) {
