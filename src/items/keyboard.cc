@@ -1,5 +1,7 @@
 #include "items/keyboard.h"
 
+#include <vector>
+
 #include "startup/app.h"
 #include "ui/exit.h"
 #include "ui/status_display.h"
@@ -12,6 +14,44 @@ namespace {
 // to cost nothing per item.
 constexpr int64_t kPollIntervalMs = 10;
 constexpr int64_t kPresentIntervalMs = 30;
+
+// A window made smaller than a 43- or 50-row mode: the screen falls back to
+// 25 rows. The cells are kept where the 25-row layout has them: the top five
+// rows stay, the middle rows move up by 9 (12) and the bottom rows by 18
+// (25), as every screen of the program is laid out.
+void FallBackTo25Rows(App& app) {
+  CellScreen& s = app.sys.screen;
+  const int tall = s.Rows();
+  const int mid = tall == 43 ? 9 : tall == 50 ? 12 : 0;
+  const int bottom = tall - 25;
+  std::vector<Cell> old(s.Cells());
+  const uint8_t attr = s.Attr();
+  const int cur_row = s.CursorRow(), cur_col = s.CursorCol();
+  s.Reset(25);
+  s.SetAttr(attr);
+  auto source = [&](int row) {
+    return row <= 5 ? row : row <= 20 ? row + mid : row + bottom;
+  };
+  for (int row = 1; row <= 25; ++row) {
+    const size_t from =
+        static_cast<size_t>(source(row) - 1) * CellScreen::kCols;
+    for (int col = 1; col <= CellScreen::kCols; ++col) {
+      s.Set(row, col, old[from + static_cast<size_t>(col - 1)]);
+    }
+  }
+  const int back = cur_row > tall - 5 ? cur_row - bottom
+                   : cur_row > 5      ? cur_row - mid
+                                      : cur_row;
+  s.Locate(back, cur_col);
+  app.scr.lines = 25;
+  app.scr.suffix = "_25";
+  // The row counts that still work are measured again.
+  app.start.usable_rows = {25};
+  for (int rows : {43, 50}) {
+    if (app.sys.display.CanShowRows(rows))
+      app.start.usable_rows.push_back(rows);
+  }
+}
 
 }  // namespace
 
@@ -28,6 +68,10 @@ void Refresh(App& app, bool force) {
   if (!force && now - app.scr.last_present_ms < kPresentIntervalMs &&
       now >= app.scr.last_present_ms) {
     return;
+  }
+  if (app.scr.lines > 25 && app.sys.screen.Rows() == app.scr.lines &&
+      !app.sys.display.CanShowRows(app.scr.lines)) {
+    FallBackTo25Rows(app);
   }
   app.sys.display.Present(app.sys.screen);
   app.scr.last_present_ms = now;
