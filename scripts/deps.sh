@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are
 # missing and this user may install them; otherwise says what to install.
+# clang (for the fuzz targets) is optional: without it they are skipped.
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev
-          libgmock-dev tmux locales clang libclang-rt-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
-    missing+=("$p")
-done
-if ((${#missing[@]})); then
+required=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev
+          libgmock-dev tmux locales)
+optional=(clang libclang-rt-dev)
+
+missing_of() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
+      echo "$p"
+  done
+}
+
+as_root() {
   if [[ $(id -u) -eq 0 ]]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    "$@"
   elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    sudo apt-get update -qq
-    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    sudo "$@"
   else
+    return 1
+  fi
+}
+
+install() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+
+mapfile -t missing < <(missing_of "${required[@]}")
+mapfile -t wanted < <(missing_of "${optional[@]}")
+if ((${#missing[@]} + ${#wanted[@]})); then
+  as_root apt-get update -qq || true
+fi
+if ((${#missing[@]})); then
+  install "${missing[@]}" || {
     echo "Please install: sudo apt-get install ${missing[*]}" >&2
     exit 1
-  fi
+  }
+fi
+if ((${#wanted[@]})); then
+  install "${wanted[@]}" ||
+    echo "Optional packages not installed (fuzz targets skipped): ${wanted[*]}"
 fi
