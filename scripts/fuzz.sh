@@ -9,6 +9,16 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed; skipped"
   exit 0
 fi
+# libFuzzer comes with clang's runtime package; without it, skip.
+probe=$(mktemp -d)
+printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' \
+  >"$probe/p.cc"
+if ! clang++ -fsanitize=fuzzer "$probe/p.cc" -o "$probe/p" 2>/dev/null; then
+  rm -rf "$probe"
+  echo "fuzz: clang's fuzzer runtime is not installed; skipped"
+  exit 0
+fi
+rm -rf "$probe"
 build=${VX2_FUZZ_BUILD:-build-fuzz}
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DVX2_FUZZ=ON -DVX2_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
