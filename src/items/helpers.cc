@@ -183,4 +183,15 @@ int VideoMode(App& app) {
   return (rows == 25 || rows == 43 || rows == 50) ? rows : 25;
 }
 
+std::string LeftIn(std::string text, int width) {
+  text.resize(static_cast<size_t>(width), ' ');
+  return text;
+}
+
+std::string RightIn(const std::string& text, int width) {
+  const size_t w = static_cast<size_t>(width);
+  if (text.size() >= w) return text.substr(0, w);
+  return std::string(w - text.size(), ' ') + text;
+}
+
 }  // namespace vx2

@@ -62,6 +62,11 @@ int64_t DFree(App& app, const std::string& dir);
 // The rows of the text mode on display: 25, 43 or 50.
 int VideoMode(App& app);
 
+// A text left-justified (LeftIn) or right-justified (RightIn) in a field of
+// `width` characters: padded with blanks, or cut to the width.
+std::string LeftIn(std::string text, int width);
+std::string RightIn(const std::string& text, int width);
+
 }  // namespace vx2
 
 #endif  // VX2_ITEMS_HELPERS_H_

@@ -28,6 +28,12 @@ void Refresh(App& app, bool force);
 // Seconds since midnight, with fractions, from the clock.
 double SecondsSinceMidnight(App& app);
 
+// Whether a key is the extended key of a scan code (character 0 + scan).
+inline bool IsExt(const std::string& key, int scan) {
+  return key.size() == 2 && key[0] == '\0' &&
+         static_cast<unsigned char>(key[1]) == scan;
+}
+
 }  // namespace vx2
 
 #endif  // VX2_ITEMS_KEYBOARD_H_

@@ -73,11 +73,6 @@ std::string RightAligned(const std::string& text, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<unsigned char>(key[1]) == scan;
-}
-
 // Whether an entry belongs to the current item: posts to any sub with a
 // host, add and drop requests only to the sub hosted where they go, the
 // answers only to the sub hosted where they come from.

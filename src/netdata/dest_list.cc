@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "items/helpers.h"
 #include "items/item_access.h"
 #include "items/item_types.h"
 #include "items/jump_item.h"
@@ -60,26 +61,11 @@ constexpr int kScanLeft = 75, kScanRight = 77;
 constexpr int kMaxShownHops = 9999;
 constexpr char kNoData[] = "<<< Network Data Not Loaded >>>";
 
-std::string Right(const std::string& text, int width) {
-  const size_t w = static_cast<size_t>(width);
-  if (text.size() >= w) return text.substr(0, w);
-  return std::string(w - text.size(), ' ') + text;
-}
-std::string Left(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
-
 // The name bytes up to the first zero byte, trailing blanks removed.
 std::string NameText(const std::array<char, 40>& name) {
   std::string s(name.data(), name.size());
   s = s.substr(0, s.find('\0'));
   return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
 }
 
 // Whether the node list can be used: loaded, and not a /LOMEM run.
@@ -231,9 +217,9 @@ class DestListScreen {
     PrintAt(app_, kItemRow, kEndCol - static_cast<int>(nodes.size()) + 1,
             kYellow, kBlue, nodes);
     PrintAt(app_, kTypeRow, kTypeCol, kWhite, kBlue,
-            Left("Type " + std::to_string(main_type) + "/" +
-                     std::to_string(minor_type) + ": " + label,
-                 kTypeWidth));
+            LeftIn("Type " + std::to_string(main_type) + "/" +
+                       std::to_string(minor_type) + ": " + label,
+                   kTypeWidth));
     if (!app_.pkt.net_name.empty()) {
       const std::string net = "  " + app_.pkt.net_name;
       PrintAt(app_, kTypeRow, kEndCol - static_cast<int>(net.size()) + 1,
@@ -292,7 +278,7 @@ void ListDestLine(App& app, int index, int count, int row, int cursor_row) {
     PrintAt(app, row, col, fore, back, " " + text + " ");
   };
   if (!NodeData(app)) {
-    field(kNodeCol, Right("@" + std::to_string(node), kNodeWidth));
+    field(kNodeCol, RightIn("@" + std::to_string(node), kNodeWidth));
     return;
   }
   const int at = FindNode(app, node);
@@ -311,10 +297,10 @@ void ListDestLine(App& app, int index, int count, int row, int cursor_row) {
     next_hop = "[Here]";
     hops = "---";
   }
-  field(kNodeCol, Right("@" + std::to_string(node), kNodeWidth));
-  field(kNameCol, Left(name, kNameWidth));
-  field(kHopCol, Right(next_hop, kHopWidth));
-  field(kHopsCol, Right(hops, kHopsWidth));
+  field(kNodeCol, RightIn("@" + std::to_string(node), kNodeWidth));
+  field(kNameCol, LeftIn(name, kNameWidth));
+  field(kHopCol, RightIn(next_hop, kHopWidth));
+  field(kHopsCol, RightIn(hops, kHopsWidth));
 }
 
 }  // namespace vx2

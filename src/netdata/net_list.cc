@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "items/helpers.h"
 #include "items/keyboard.h"
 #include "netdata/node_detail.h"
 #include "netdata/view_menus.h"
@@ -49,16 +50,6 @@ constexpr char kEsc = 27;
 constexpr int kScanF1 = 59;
 constexpr int kMaxShownHops = 9999;
 
-std::string Right(const std::string& text, int width) {
-  const size_t w = static_cast<size_t>(width);
-  if (text.size() >= w) return text.substr(0, w);
-  return std::string(w - text.size(), ' ') + text;
-}
-std::string Left(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
-
 // The name bytes up to the first zero byte, blanks removed at both ends.
 std::string NameText(const std::array<char, 40>& name) {
   std::string s(name.data(), name.size());
@@ -66,11 +57,6 @@ std::string NameText(const std::array<char, 40>& name) {
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
 }
 
 // The list's pull-down menus: 22 "netlist" and 23 "help".
@@ -196,10 +182,10 @@ void ListNetLine(App& app, int index, int count, int row, int cursor_row) {
   auto field = [&](int col, const std::string& text) {
     PrintAt(app, row, col, fore, back, " " + text + " ");
   };
-  field(kNodeCol, Right("@" + std::to_string(e.node), kNodeWidth));
-  field(kNameCol, Left(NameText(e.name), kNameWidth));
-  field(kHopCol, Right(next_hop, kHopWidth));
-  field(kHopsCol, Right(hops, kHopsWidth));
+  field(kNodeCol, RightIn("@" + std::to_string(e.node), kNodeWidth));
+  field(kNameCol, LeftIn(NameText(e.name), kNameWidth));
+  field(kHopCol, RightIn(next_hop, kHopWidth));
+  field(kHopsCol, RightIn(hops, kHopsWidth));
 }
 
 }  // namespace vx2

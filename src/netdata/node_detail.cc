@@ -75,22 +75,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// Left-aligned in a field of `width`, cut when longer.
-std::string Left(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
-std::string Right(const std::string& text, int width) {
-  const size_t w = static_cast<size_t>(width);
-  if (text.size() >= w) return text.substr(0, w);
-  return std::string(w - text.size(), ' ') + text;
-}
-
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
-}
-
 // The region whose code line (a number line; `max_len` limits its length
 // when above 0) equals `code` in a region file.
 std::string LookUpRegion(App& app, const std::string& path,
@@ -255,7 +239,7 @@ class NodeView {
   void Put(int offset, int col, int width, int fore, const std::string& text,
            bool right = false) {
     PrintAt(app_, Row(offset), col, fore, kBlue,
-            right ? Right(text, width) : Left(text, width));
+            right ? RightIn(text, width) : LeftIn(text, width));
   }
 
   std::string Title() const {

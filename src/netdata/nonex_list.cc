@@ -85,11 +85,6 @@ void Field(App& app, int row, int col, int width, int fore, int back,
   PrintAt(app, row, col, fore, back, " " + RightAligned(text, width) + " ");
 }
 
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
-}
-
 // The help topic "NONEX"; true when it painted the whole screen.
 bool ShowNonExHelp(App& app) { return ExtHelp(app, "NONEX"); }
 

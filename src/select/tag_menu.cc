@@ -260,11 +260,6 @@ void Prompt(App& app) {
   Message(app, 2, "");
 }
 
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
-}
-
 // What the menu does after a key.
 enum class After { kKeys, kBox, kLeave };
 

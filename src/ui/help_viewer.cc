@@ -86,10 +86,6 @@ int KeyMode(const App& app) {
 bool Is(const std::string& key, char c) {
   return key.size() == 1 && key[0] == c;
 }
-bool IsExt(const std::string& key, int scan) {
-  return key.size() == 2 && key[0] == '\0' &&
-         static_cast<uint8_t>(key[1]) == scan;
-}
 
 // The list positions of the main help and what they open.
 const char* TextOfPosition(int p) {
