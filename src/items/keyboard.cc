@@ -77,6 +77,18 @@ void Refresh(App& app, bool force) {
   app.scr.last_present_ms = now;
 }
 
+bool ProgressDue(App& app) {
+  const int64_t now = app.sys.clock.NowMs();
+  // A clock set back (a new day in tests, a changed system time) restarts
+  // the interval rather than silencing the progress until it catches up.
+  if (now < app.scr.next_progress_ms &&
+      now >= app.scr.next_progress_ms - kPresentIntervalMs) {
+    return false;
+  }
+  app.scr.next_progress_ms = now + kPresentIntervalMs;
+  return true;
+}
+
 std::string PollKey(App& app, int wait_ms) {
   Refresh(app, wait_ms > 0);
   std::string key = app.sys.keys.Poll(wait_ms);

@@ -25,6 +25,11 @@ std::string PollKey(App& app, int wait_ms);
 // Pushes the screen to the terminal now, or when the last push is a few
 // milliseconds old.
 void Refresh(App& app, bool force);
+// Whether a walk over many items should draw its progress now: true at most
+// once per terminal refresh, so that a walk over millions of items costs a
+// few hundred draws, not one per item. The walk draws its final state
+// itself when it ends.
+bool ProgressDue(App& app);
 // Seconds since midnight, with fractions, from the clock.
 double SecondsSinceMidnight(App& app);
 

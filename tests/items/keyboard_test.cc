@@ -56,5 +56,17 @@ TEST_F(KeyboardTest, TheClockRunsWhileALineIsEdited) {
   EXPECT_TRUE(ClockDrawn(t));
 }
 
+TEST_F(KeyboardTest, ProgressIsDueOncePerRefreshInterval) {
+  t.clock.step_ms = 1;
+  int due = 0;
+  for (int i = 0; i < 3000; ++i) due += ProgressDue(t.app) ? 1 : 0;
+  // 3000 ms of walking at one item per millisecond: one draw per 30 ms.
+  EXPECT_GE(due, 99);
+  EXPECT_LE(due, 101);
+  // A clock set back does not silence the progress.
+  t.clock.Set(2026, 12, 31, 0, 0, 1);
+  EXPECT_TRUE(ProgressDue(t.app));
+}
+
 }  // namespace
 }  // namespace vx2
