@@ -48,7 +48,9 @@ int FindDamage(App& app, CopiedFile& copy, std::vector<Stretch>* out) {
     return copy.ReadOriginal(o, b, n, got);
   };
 
-  for (int32_t k = 1; k <= count; ++k) {
+  // Nothing written: at most bytes before the first item.
+  const int32_t last = copy.Changed() ? count : 1;
+  for (int32_t k = 1; k <= last; ++k) {
     const IndexRecord r = IndexRecord::Decode(
         index.data() + static_cast<size_t>(k - 1) * kIndexRecordSize);
     const int64_t offset = int64_t{r.position} - 1;

@@ -39,9 +39,9 @@ std::unique_ptr<App> Prepare(CheckPlatform& p, const PacketJob& job,
 // The pre-scan as the viewer runs it. False when it did not load the
 // packet; a run-time error that the error report ends the program for
 // counts as that too (its files are closed then).
-bool RunScan(App& app, const PacketJob& job) {
+bool RunScan(App& app, const PacketJob& job, ScanObserver* observer) {
   try {
-    return Scan(app, job.dir, job.file);
+    return ScanObserved(app, job.dir, job.file, observer);
   } catch (const ProgramExit&) {
     return false;
   }
@@ -158,7 +158,8 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
   report.size = job.size;
   report.node_list = job.nodes != nullptr;
   std::unique_ptr<App> app = Prepare(p, job, false);
-  if (!RunScan(*app, job)) {
+  CensusTaker census_taker(*app);
+  if (!RunScan(*app, job, &census_taker)) {
     NotLoaded(p, job, &report);
     return report;
   }
@@ -181,7 +182,7 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
       return report;
     }
     Census census;
-    if (!TakeCensus(*app, &census)) {
+    if (!census_taker.Finish(&census)) {
       report.result = Result::kUnreadable;
       report.why = Unreadable::kReadError;
       report.message = p.console.LastError();
@@ -205,7 +206,7 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
   using Status = RepairOutcome::Status;
   RepairOutcome outcome;
   std::unique_ptr<App> app = Prepare(p, job, true);
-  if (!RunScan(*app, job)) {
+  if (!RunScan(*app, job, nullptr)) {
     outcome.message = p.console.LastError();
     outcome.status = p.files.LockRefused(job.dir + job.file) ? Status::kBusy
                                                              : Status::kFailed;

@@ -213,7 +213,8 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
   ASSERT_TRUE(SameButStamps(new_bytes, new_bytes, junk_at));
   EXPECT_FALSE(dir.Exists(RepairTempName("", "P1.NET")));
 
-  // Kills spread over the whole run, the last ones after its end.
+  // Kills spread over the whole run, the last ones well after its end
+  // (a busy machine makes a run slower than the first).
   int olds = 0, news = 0;
   constexpr int kTrials = 20;
   for (int trial = 1; trial <= kTrials; ++trial) {
@@ -221,7 +222,8 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
     fixture::WriteFile(path, old_bytes);
     const pid_t pid = Spawn(args);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(took * trial / (kTrials - 2));
+    std::this_thread::sleep_for(trial < kTrials - 1 ? took * trial / kTrials
+                                                    : took * 4);
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     const Bytes now = fixture::ToBytes(dir.Read("P1.NET"));
