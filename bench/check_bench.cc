@@ -4,8 +4,10 @@
 // check takes for the whole directory.
 //
 //   figure check_vs_cat        cat's time / vx2check -j (all cores) (>= 1.0)
-//   figure check1_vs_read      read's time / vx2check -j 1 on one packet
-//                              (>= 0.5)
+//   figure check1_vs_read      read's time / vx2check -j 1 on one packet of
+//                              64 MiB (>= 0.5); the read is a program too,
+//                              cat of the packet to /dev/null (the plain
+//                              read in this process goes to stderr)
 //   figure check_peak_rss_mib  vx2check's peak resident memory for the
 //                              directory
 //
@@ -212,15 +214,17 @@ int main() {
 
   // One packet alone, one worker, against reading it.
   const std::string& big = files.front();
-  TimeSequentialRead(big);
   double read_t = 1e9;
   for (int round = 0; round < 3; ++round) {
     read_t = std::min(read_t, TimeSequentialRead(big));
   }
-  const Timed one = Best({program, "--json", "-j", "1", big}, 3);
-  std::fprintf(stderr, "read %.3f s, vx2check -j 1 %.3f s\n", read_t,
-               one.seconds);
-  Figure("check1_vs_read", read_t / one.seconds);
+  const Timed cat1 = Best({"cat", big}, 5);
+  const Timed one = Best({program, "--json", "-j", "1", big}, 5);
+  std::fprintf(stderr,
+               "one packet: read in this process %.4f s, cat %.4f s, "
+               "vx2check -j 1 %.4f s\n",
+               read_t, cat1.seconds, one.seconds);
+  Figure("check1_vs_read", cat1.seconds / one.seconds);
   Figure("check_peak_rss_mib", check_t.peak_rss_mib);
   return 0;
 }

@@ -9,41 +9,81 @@
 
 namespace vx2::check {
 
-// A file that lives in memory only: the item index and anything else a
-// check creates.
+// The bytes of a file that lives in memory only (the item index and
+// anything else a check creates), in pieces: a file that grows is never
+// copied.
+struct CheckFiles::MemoryBytes {
+  static constexpr size_t kPiece = size_t{1} << 18;
+
+  size_t size = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> pieces;
+
+  void Resize(size_t n) {
+    while (pieces.size() * kPiece < n) {
+      pieces.push_back(std::make_unique<uint8_t[]>(kPiece));
+    }
+    // Bytes beyond a cut read as zero when the file grows again.
+    for (size_t at = n; at < size;) {
+      const size_t in = at % kPiece;
+      const size_t k = std::min(kPiece - in, size - at);
+      std::memset(pieces[at / kPiece].get() + in, 0, k);
+      at += k;
+    }
+    size = n;
+  }
+  void Copy(size_t offset, uint8_t* to, const uint8_t* from, size_t n,
+            bool write) {
+    while (n > 0) {
+      const size_t in = offset % kPiece;
+      const size_t k = std::min(kPiece - in, n);
+      uint8_t* piece = pieces[offset / kPiece].get() + in;
+      if (write) {
+        std::memcpy(piece, from, k);
+        from += k;
+      } else {
+        std::memcpy(to, piece, k);
+        to += k;
+      }
+      offset += k;
+      n -= k;
+    }
+  }
+};
+
 struct CheckFiles::MemoryFile : public PlatformFile {
-  explicit MemoryFile(std::shared_ptr<std::vector<uint8_t>> b)
-      : bytes(std::move(b)) {}
+  explicit MemoryFile(std::shared_ptr<MemoryBytes> b) : bytes(std::move(b)) {}
 
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
-    const auto size = static_cast<int64_t>(bytes->size());
+    const auto size = static_cast<int64_t>(bytes->size);
     const size_t have = offset >= size
                             ? 0
                             : static_cast<size_t>(std::min<int64_t>(
                                   size - offset, static_cast<int64_t>(n)));
-    if (have > 0) std::memcpy(buf, bytes->data() + offset, have);
+    bytes->Copy(static_cast<size_t>(offset), static_cast<uint8_t*>(buf),
+                nullptr, have, false);
     *got = have;
     return err::kNone;
   }
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
     const size_t end = static_cast<size_t>(offset) + n;
-    if (end > bytes->size()) bytes->resize(end);
-    if (n > 0) std::memcpy(bytes->data() + offset, buf, n);
+    if (end > bytes->size) bytes->Resize(end);
+    bytes->Copy(static_cast<size_t>(offset), nullptr,
+                static_cast<const uint8_t*>(buf), n, true);
     return err::kNone;
   }
   int Length(int64_t* length) override {
-    *length = static_cast<int64_t>(bytes->size());
+    *length = static_cast<int64_t>(bytes->size);
     return err::kNone;
   }
   int Truncate(int64_t length) override {
-    bytes->resize(static_cast<size_t>(length));
+    bytes->Resize(static_cast<size_t>(length));
     return err::kNone;
   }
   int Sync() override { return err::kNone; }
   int Lock(bool) override { return err::kNone; }
   int Unlock() override { return err::kNone; }
 
-  std::shared_ptr<std::vector<uint8_t>> bytes;
+  std::shared_ptr<MemoryBytes> bytes;
 };
 
 CopiedFile::CopiedFile(std::unique_ptr<PlatformFile> disk, bool writable,
@@ -182,7 +222,7 @@ int CheckFiles::Open(const OpenRequest& request,
   const std::string key = Key(request.path);
   if (auto it = memory_.find(key); it != memory_.end()) {
     if (request.exclusive) return err::kFileExists;
-    if (request.truncate) it->second->clear();
+    if (request.truncate) it->second->Resize(0);
     *file = std::make_unique<MemoryFile>(it->second);
     return err::kNone;
   }
@@ -218,7 +258,7 @@ int CheckFiles::Open(const OpenRequest& request,
                                          request.path);
     return err::kNone;
   }
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  auto bytes = std::make_shared<MemoryBytes>();
   memory_[key] = bytes;
   *file = std::make_unique<MemoryFile>(bytes);
   return err::kNone;

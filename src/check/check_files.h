@@ -98,6 +98,7 @@ class CheckFiles : public FileServices {
   void Forget();
 
  private:
+  struct MemoryBytes;
   struct MemoryFile;
   static std::string Key(const std::string& path);
   bool Through(const std::string& path) const {
@@ -107,7 +108,7 @@ class CheckFiles : public FileServices {
   FileServices& disk_;
   bool exclusive_locks_ = false;
   std::set<std::string> through_;  // paths whose calls go to the disk
-  std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> memory_;
+  std::map<std::string, std::shared_ptr<MemoryBytes>> memory_;
   std::set<std::string> hidden_;   // disk paths deleted in this check
   std::set<std::string> refused_;  // paths whose lock was refused
 };

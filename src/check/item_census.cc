@@ -45,14 +45,13 @@ bool CensusTaker::Known(uint16_t node) {
   return k == 1;
 }
 
-CensusTaker::Seen CensusTaker::Describe(int32_t position,
-                                        const CurrentItem& item) {
+CensusTaker::Seen CensusTaker::Describe(const CurrentItem& item) {
   Seen s;
-  s.position = position;
+  s.seen = true;
   s.text_length = item.header.text_length;
-  s.size = item.header.Size();
-  s.main_type = item.main_type;
-  s.minor_type = item.minor_type;
+  s.main_type = static_cast<uint16_t>(item.main_type);
+  s.minor_type = static_cast<uint16_t>(item.minor_type);
+  s.dest_count = item.header.dest_count;
   s.days = AgeHours(now_, item.header.stamp) / kHoursPerDay;
   if (SubtypeSeparates(item.main_type)) {
     s.subtype = static_cast<int32_t>(subtypes_.size());
@@ -65,7 +64,8 @@ CensusTaker::Seen CensusTaker::Describe(int32_t position,
       if (node != 0 && !Known(node)) unknown_.push_back(node);
     }
   }
-  s.unknown_count = static_cast<uint32_t>(unknown_.size()) - s.unknown_at;
+  s.unknown_count = static_cast<uint16_t>(
+      std::min<size_t>(unknown_.size() - s.unknown_at, UINT16_MAX));
   return s;
 }
 
@@ -84,8 +84,7 @@ void CensusTaker::Taken(ScanState& state, int32_t n, const ItemHeader& header) {
       seen_.reserve(static_cast<size_t>(state.packet.Length() / 64 + 16));
     seen_.resize(static_cast<size_t>(n));
   }
-  seen_[static_cast<size_t>(n - 1)] =
-      Describe(static_cast<int32_t>(state.start), item_);
+  seen_[static_cast<size_t>(n - 1)] = Describe(item_);
 }
 
 bool CensusTaker::Finish(Census* out) {
@@ -104,11 +103,15 @@ bool CensusTaker::Finish(Census* out) {
                  ? seen_[static_cast<size_t>(n - 1)]
                  : Seen{};
     // The recovery blanked it, made it, or made it longer: read it now.
-    if (s.position != r.position || s.text_length != r.text_length ||
+    if (!s.seen || s.text_length != r.text_length ||
         s.main_type != r.main_type || s.minor_type != r.minor_type) {
       if (!GetItem(app_, n)) return false;
-      s = Describe(r.position, app_.item);
+      s = Describe(app_.item);
     }
+    const int32_t days = s.days;
+    const int64_t size = kHeaderSize +
+                         2 * int64_t{std::max<int16_t>(0, s.dest_count)} +
+                         s.text_length;
     // Items of one type often follow each other.
     const std::string& subtype =
         s.subtype >= 0 ? subtypes_[static_cast<size_t>(s.subtype)] : kNone;
@@ -124,14 +127,14 @@ bool CensusTaker::Finish(Census* out) {
         row->subtype = s.main_type == 3 || s.main_type == 5
                            ? std::to_string(s.minor_type)
                            : subtype;
-        row->newest_days = s.days;
+        row->newest_days = days;
         first_item[it->first] = n;
       }
     }
     ++row->count;
-    row->bytes += s.size;
-    row->oldest_days = std::max(row->oldest_days, s.days);
-    row->newest_days = std::min(row->newest_days, s.days);
+    row->bytes += size;
+    row->oldest_days = std::max(row->oldest_days, days);
+    row->newest_days = std::min(row->newest_days, days);
     if (s.unknown_count == 0) continue;
 
     UnknownDestinations& u = out->unknown;
@@ -139,8 +142,7 @@ bool CensusTaker::Finish(Census* out) {
       u.first_items.push_back(n);
     }
     ++u.items;
-    const auto days =
-        static_cast<uint16_t>(std::clamp<int32_t>(s.days, 0, kMaxAgeDays));
+    const auto age = static_cast<uint16_t>(std::min(days, kMaxAgeDays));
     for (uint32_t k = 0; k < s.unknown_count; ++k) {
       const uint16_t node = unknown_[s.unknown_at + k];
       auto [at, added] = node_at.try_emplace(node, nodes.size());
@@ -149,12 +151,12 @@ bool CensusTaker::Finish(Census* out) {
           node_at.erase(at);
           continue;
         }
-        nodes.push_back(UnknownNode{node, 0, days, days});
+        nodes.push_back(UnknownNode{node, 0, age, age});
       }
       UnknownNode& e = nodes[at->second];
       ++e.destinations;
-      e.oldest_days = std::max(e.oldest_days, days);
-      e.newest_days = std::min(e.newest_days, days);
+      e.oldest_days = std::max(e.oldest_days, age);
+      e.newest_days = std::min(e.newest_days, age);
     }
   }
   for (auto& [key, row] : rows) {

@@ -39,20 +39,20 @@ class CensusTaker : public ScanObserver {
   bool Finish(Census* out);
 
  private:
-  // What the census keeps of an item.
+  // What the census keeps of an item: small, one per item.
   struct Seen {
-    int32_t position = 0;  // 0: not seen
     int32_t text_length = 0;
-    int64_t size = 0;
     uint16_t main_type = 0;
     uint16_t minor_type = 0;
+    int16_t dest_count = 0;
+    bool seen = false;
     int32_t days = 0;
     uint32_t unknown_at = 0;  // its unknown destinations in unknown_
-    uint32_t unknown_count = 0;
+    uint16_t unknown_count = 0;
     int32_t subtype = -1;  // index into subtypes_ for the sub traffic
   };
 
-  Seen Describe(int32_t position, const CurrentItem& item);
+  Seen Describe(const CurrentItem& item);
   bool Known(uint16_t node);
 
   App& app_;
