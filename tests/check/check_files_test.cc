@@ -50,7 +50,8 @@ TEST_F(CheckFilesTest, WritesLandInTheCopyNotOnTheDisk) {
   EXPECT_EQ(f->WriteAt(2, "ab", 2), 0);
   EXPECT_EQ(f->WriteAt(3, "XYZ", 3), 0);   // overlaps the first write
   EXPECT_EQ(f->WriteAt(12, "end", 3), 0);  // past the end: zeros between
-  EXPECT_EQ(ReadAll(*f), std::string("01aXYZ6789\0\0end", 15));
+  EXPECT_EQ(f->WriteAt(0, "!", 1), 0);
+  EXPECT_EQ(ReadAll(*f), std::string("!1aXYZ6789\0\0end", 15));
   char part[4] = {};
   size_t got = 0;
   EXPECT_EQ(f->ReadAt(3, part, 3, &got), 0);
@@ -59,6 +60,7 @@ TEST_F(CheckFilesTest, WritesLandInTheCopyNotOnTheDisk) {
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->Changed());
   EXPECT_TRUE(copy->Written(2));
+  EXPECT_TRUE(copy->Written(0));
   EXPECT_FALSE(copy->Written(1));
   EXPECT_FALSE(copy->Written(6));
   int64_t original = 0;

@@ -10,6 +10,7 @@
 #include "check/report_json.h"
 #include "check/report_text.h"
 #include "check/run_check.h"
+#include "fixtures/fixtures.h"
 #include "support/lock_holder.h"
 #include "support/test_app.h"
 #include "support/test_platform.h"
@@ -214,6 +215,21 @@ TEST_F(CheckReportTest, APathOfEachKind) {
   EXPECT_EQ(r.paths[1].packets[0].result, Result::kRepairable);
   EXPECT_EQ(r.paths[2].kind, PathReport::Kind::kMissing);
   EXPECT_EQ(ExitStatus(r), 2);
+}
+
+TEST_F(CheckReportTest, ANetworkWithoutANameIsTheBbssOwn) {
+  // Its node is the system number of CONFIG.DAT, whatever NETWORKS.DAT
+  // says: the recovery's blanked items carry it.
+  fixture::NetworkRecord own;
+  own.directory = "NET1\\";
+  own.node = 99;
+  fixture::WriteFile(bbs.Path("DATA/NETWORKS.DAT"),
+                     fixture::NetworksDat({own}));
+  const CheckReport r = Run({dir.path()});
+  ASSERT_EQ(r.paths[0].networks.size(), 1u);
+  EXPECT_EQ(r.paths[0].networks[0].node, test::kBriqHost);
+  EXPECT_EQ(r.paths[0].networks[0].name, "");
+  EXPECT_EQ(Packet(r, "S17.HLD").result, Result::kRepairable);
 }
 
 }  // namespace
