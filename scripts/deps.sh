@@ -4,7 +4,8 @@
 # clang (for the fuzz targets) is optional: without it they are skipped.
 set -euo pipefail
 required=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev
-          libgmock-dev tmux locales)
+          libgmock-dev tmux locales nlohmann-json3-dev libcli11-dev python3
+          dpkg-dev)
 optional=(clang libclang-rt-dev)
 
 missing_of() {

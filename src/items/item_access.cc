@@ -137,6 +137,45 @@ int WriteIndex(App& app, int32_t n, const IndexRecord& record) {
   return err::kNone;
 }
 
+void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
+  std::memcpy(item.header_bytes.data(), head, kHeaderSize);
+  item.header = ItemHeader::Decode(head);
+  item.subtype.clear();
+  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
+  const uint8_t* list = head + kHeaderSize;
+  const uint8_t* after_list = list + 2 * count;
+  WidenHeader(item);
+  if (item.to_node == 0) item.to_node = host_node;
+
+  // The subtype of sub-board traffic.
+  const uint32_t type = item.main_type;
+  if (type == 3 || type == 5) {
+    item.subtype = std::to_string(item.minor_type);
+  } else if ((type >= 16 && type <= 19) || type == 26) {
+    if (type < 26 && item.minor_type != 0) {
+      item.subtype = std::to_string(item.minor_type);
+    } else {
+      item.subtype = StoredSubtype(after_list);
+    }
+  }
+
+  // The destinations; a blanked item has none.
+  item.dests.assign(1, 0);
+  if (type != kBlankedType) {
+    if (count <= 1) {
+      if (count == 1) {
+        const uint16_t only = GetU16(list);
+        // A one-entry list naming node 0 still leaves a destination.
+        if (only != 0) item.to_node = only;
+      }
+      item.dests[0] = static_cast<uint16_t>(item.to_node);
+    } else {
+      item.dests.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) item.dests[i] = GetU16(list + 2 * i);
+    }
+  }
+}
+
 bool GetItem(App& app, int32_t n) {
   OpenPacket& pkt = app.pkt;
   CurrentItem& item = app.item;
@@ -174,42 +213,7 @@ bool GetItem(App& app, int32_t n) {
     }
     head = item.list_bytes.data();
   }
-  std::memcpy(item.header_bytes.data(), head, kHeaderSize);
-  item.header = ItemHeader::Decode(head);
-  item.subtype.clear();
-  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
-  const uint8_t* list = head + kHeaderSize;
-  const uint8_t* after_list = list + 2 * count;
-  WidenHeader(item);
-  if (item.to_node == 0) item.to_node = pkt.host_node;
-
-  // The subtype of sub-board traffic.
-  const uint32_t type = item.main_type;
-  if (type == 3 || type == 5) {
-    item.subtype = std::to_string(item.minor_type);
-  } else if ((type >= 16 && type <= 19) || type == 26) {
-    if (type < 26 && item.minor_type != 0) {
-      item.subtype = std::to_string(item.minor_type);
-    } else {
-      item.subtype = StoredSubtype(after_list);
-    }
-  }
-
-  // The destinations; a blanked item has none.
-  item.dests.assign(1, 0);
-  if (type != kBlankedType) {
-    if (count <= 1) {
-      if (count == 1) {
-        const uint16_t only = GetU16(list);
-        // A one-entry list naming node 0 still leaves a destination.
-        if (only != 0) item.to_node = only;
-      }
-      item.dests[0] = static_cast<uint16_t>(item.to_node);
-    } else {
-      item.dests.resize(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i) item.dests[i] = GetU16(list + 2 * i);
-    }
-  }
+  DecodeHead(head, pkt.host_node, item);
   return true;
 }
 

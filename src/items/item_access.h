@@ -61,6 +61,11 @@ struct CurrentItem {
 // current). False when reading failed.
 bool GetItem(App& app, int32_t n);
 
+// Fills the current item record from an item's first bytes as GetItem
+// reads them: the header, the destination list and the eight bytes after
+// it (the subtype). A to node of 0 stands for the host node.
+void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item);
+
 // Widens item.header into the record's unsigned 32-bit fields and copies
 // the destination count, time stamp and text length as stored.
 void WidenHeader(CurrentItem& item);

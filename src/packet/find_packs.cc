@@ -49,8 +49,8 @@ void Progress(App& app, const std::string& text) {
 
 void EmptyPacketList(App& app) { app.lists.packs.resize(1); }
 
-// Step one: the network table. False when the search cannot go on (the
-// list has been emptied).
+}  // namespace
+
 bool ReadNetworkTable(App& app, bool display) {
   auto& nets = app.lists.nets;
   nets.assign(1, Network{});
@@ -111,6 +111,8 @@ void SearchDir(App& app, const std::string& dir, uint8_t net) {
     }
   }
 }
+
+namespace {
 
 void SearchAllNetworks(App& app) {
   const auto& nets = app.lists.nets;
@@ -178,6 +180,15 @@ std::string SortKey(const App& app, const PacketEntry& e) {
 
 }  // namespace
 
+void SortPackets(App& app) {
+  auto& packs = app.lists.packs;
+  if (packs.size() < 2) return;
+  std::stable_sort(packs.begin() + 1, packs.end(),
+                   [&](const PacketEntry& a, const PacketEntry& b) {
+                     return SortKey(app, a) < SortKey(app, b);
+                   });
+}
+
 bool IsPacketName(const std::string& name) {
   const std::string upper = Upper(name);
   if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".NET") == 0) {
@@ -227,10 +238,7 @@ bool FindPacks(App& app, bool display) {
     PacketError(app, "No readable packets found - Exiting");
     return false;
   }
-  std::stable_sort(packs.begin() + 1, packs.end(),
-                   [&](const PacketEntry& a, const PacketEntry& b) {
-                     return SortKey(app, a) < SortKey(app, b);
-                   });
+  SortPackets(app);
   return true;
 }
 

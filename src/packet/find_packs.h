@@ -4,6 +4,7 @@
 #ifndef VX2_PACKET_FIND_PACKS_H_
 #define VX2_PACKET_FIND_PACKS_H_
 
+#include <cstdint>
 #include <string>
 
 namespace vx2 {
@@ -17,6 +18,17 @@ struct App;
 // program at its next use. A NETWORKS.DAT that cannot be opened, or no
 // network at all, ends the program here.
 bool FindPacks(App& app, bool display);
+
+// The steps of FindPacks, for a caller that measures the packets itself.
+// The network table from NETWORKS.DAT (or the one network of a BBS without
+// it); false when the search cannot go on (reported, the packet list
+// emptied). Ends the program where FindPacks does.
+bool ReadNetworkTable(App& app, bool display);
+// Appends the files of one directory that the packet masks find, under a
+// network index (0: none), to the packet list, unmeasured.
+void SearchDir(App& app, const std::string& dir, uint8_t net);
+// Sorts the packet list by network name, then file name right-justified.
+void SortPackets(App& app);
 
 // The directory that holds a packet-list entry's file: its network's
 // directory, or the alternate path for an entry of no network.

@@ -97,6 +97,7 @@ bool TakeItem(ScanState& s, ItemHeader& h, bool folded) {
   }
   if (const int e = s.index.Append(r); e != err::kNone) return s.Report(e);
   ++app.pkt.item_count;
+  if (s.observer != nullptr) s.observer->Taken(s, app.pkt.item_count, h);
   s.previous = start;
   s.position = start + h.Size();
   return true;
@@ -155,6 +156,11 @@ bool ScanItems(ScanState& s) {
 }  // namespace
 
 bool Scan(App& app, const std::string& dir, const std::string& file) {
+  return ScanObserved(app, dir, file, nullptr);
+}
+
+bool ScanObserved(App& app, const std::string& dir, const std::string& file,
+                  ScanObserver* observer) {
   OpenPacket& pkt = app.pkt;
   // This scan takes over the open-packet values.
   CloseBoth(app);
@@ -197,6 +203,7 @@ bool Scan(App& app, const std::string& dir, const std::string& file) {
   IndexWriter index(FFile(app, pkt.index_fn)->Raw(), pkt.index);
   index.Expect(length);
   ScanState state(app, file, window, index);
+  state.observer = observer;
   state.ShowProgress(true);
 
   const uint8_t* first = nullptr;

@@ -12,6 +12,18 @@
 namespace vx2 {
 
 struct App;
+struct ScanState;
+
+// Sees each item the pre-scan takes, as it takes it: for a caller that
+// wants more of every item than its index record holds without reading the
+// packet a second time. The recovery may still blank an item it has seen.
+class ScanObserver {
+ public:
+  virtual ~ScanObserver() = default;
+  // Item n, valid, at state.start, with its header as taken (a blanked
+  // item already made plain filler).
+  virtual void Taken(ScanState& state, int32_t n, const ItemHeader& header) = 0;
+};
 
 struct ScanState {
   ScanState(App& a, std::string name, PacketWindow& w, IndexWriter& i)
@@ -25,6 +37,7 @@ struct ScanState {
   int64_t start = 1;     // the item under test
   int64_t previous = 1;  // the last item taken
   bool repair_approved = false;
+  ScanObserver* observer = nullptr;
   int64_t stamp = 0;  // the time now, refreshed as the scan goes
   int64_t last_progress_ms = INT64_MIN;
 

@@ -1,0 +1,333 @@
+#include "check/check_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/error_numbers.h"
+#include "platform/posix_file_services.h"
+
+namespace vx2::check {
+
+// The bytes of a file that lives in memory only (the item index and
+// anything else a check creates), in pieces: a file that grows is never
+// copied.
+struct CheckFiles::MemoryBytes {
+  static constexpr size_t kPiece = size_t{1} << 18;
+
+  size_t size = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> pieces;
+
+  void Resize(size_t n) {
+    while (pieces.size() * kPiece < n) {
+      pieces.push_back(std::make_unique<uint8_t[]>(kPiece));
+    }
+    // Bytes beyond a cut read as zero when the file grows again.
+    for (size_t at = n; at < size;) {
+      const size_t in = at % kPiece;
+      const size_t k = std::min(kPiece - in, size - at);
+      std::memset(pieces[at / kPiece].get() + in, 0, k);
+      at += k;
+    }
+    size = n;
+  }
+  void Copy(size_t offset, uint8_t* to, const uint8_t* from, size_t n,
+            bool write) {
+    while (n > 0) {
+      const size_t in = offset % kPiece;
+      const size_t k = std::min(kPiece - in, n);
+      uint8_t* piece = pieces[offset / kPiece].get() + in;
+      if (write) {
+        std::memcpy(piece, from, k);
+        from += k;
+      } else {
+        std::memcpy(to, piece, k);
+        to += k;
+      }
+      offset += k;
+      n -= k;
+    }
+  }
+};
+
+struct CheckFiles::MemoryFile : public PlatformFile {
+  explicit MemoryFile(std::shared_ptr<MemoryBytes> b) : bytes(std::move(b)) {}
+
+  int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
+    const auto size = static_cast<int64_t>(bytes->size);
+    const size_t have = offset >= size
+                            ? 0
+                            : static_cast<size_t>(std::min<int64_t>(
+                                  size - offset, static_cast<int64_t>(n)));
+    bytes->Copy(static_cast<size_t>(offset), static_cast<uint8_t*>(buf),
+                nullptr, have, false);
+    *got = have;
+    return err::kNone;
+  }
+  int WriteAt(int64_t offset, const void* buf, size_t n) override {
+    const size_t end = static_cast<size_t>(offset) + n;
+    if (end > bytes->size) bytes->Resize(end);
+    bytes->Copy(static_cast<size_t>(offset), nullptr,
+                static_cast<const uint8_t*>(buf), n, true);
+    return err::kNone;
+  }
+  int Length(int64_t* length) override {
+    *length = static_cast<int64_t>(bytes->size);
+    return err::kNone;
+  }
+  int Truncate(int64_t length) override {
+    bytes->Resize(static_cast<size_t>(length));
+    return err::kNone;
+  }
+  int Sync() override { return err::kNone; }
+  int Lock(bool) override { return err::kNone; }
+  int Unlock() override { return err::kNone; }
+
+  std::shared_ptr<MemoryBytes> bytes;
+};
+
+CopiedFile::CopiedFile(std::unique_ptr<PlatformFile> disk, bool writable,
+                       std::set<std::string>* refused, std::string name)
+    : disk_(std::move(disk)),
+      writable_(writable),
+      refused_(refused),
+      name_(std::move(name)) {}
+
+int CopiedFile::ReadAt(int64_t offset, void* buf, size_t n, size_t* got) {
+  int64_t length = 0;
+  if (const int e = Length(&length); e != err::kNone) return e;
+  const size_t want = offset >= length
+                          ? 0
+                          : static_cast<size_t>(std::min<int64_t>(
+                                length - offset, static_cast<int64_t>(n)));
+  size_t have = 0;
+  if (const int e = disk_->ReadAt(offset, buf, want, &have); e != err::kNone) {
+    *got = 0;
+    return e;
+  }
+  // Past the end of the disk's file the copy holds zeros up to its writes.
+  auto* out = static_cast<uint8_t*>(buf);
+  std::memset(out + have, 0, want - have);
+  const int64_t end = offset + static_cast<int64_t>(want);
+  auto it = patches_.upper_bound(offset);
+  if (it != patches_.begin()) --it;
+  for (; it != patches_.end() && it->first < end; ++it) {
+    const int64_t p_end = it->first + static_cast<int64_t>(it->second.size());
+    const int64_t lo = std::max(offset, it->first);
+    const int64_t hi = std::min(end, p_end);
+    if (lo < hi) {
+      std::memcpy(out + (lo - offset), it->second.data() + (lo - it->first),
+                  static_cast<size_t>(hi - lo));
+    }
+  }
+  *got = want;
+  return err::kNone;
+}
+
+int CopiedFile::WriteAt(int64_t offset, const void* buf, size_t n) {
+  if (n == 0) return err::kNone;
+  const auto* in = static_cast<const uint8_t*>(buf);
+  int64_t lo = offset;
+  int64_t hi = offset + static_cast<int64_t>(n);
+  // Every patch that overlaps or touches the range joins the new one.
+  auto first = patches_.upper_bound(lo);
+  if (first != patches_.begin()) {
+    auto before = std::prev(first);
+    if (before->first + static_cast<int64_t>(before->second.size()) >= lo) {
+      first = before;
+    }
+  }
+  auto last = first;
+  while (last != patches_.end() && last->first <= hi) {
+    lo = std::min(lo, last->first);
+    hi = std::max(hi, last->first + static_cast<int64_t>(last->second.size()));
+    ++last;
+  }
+  std::vector<uint8_t> joined(static_cast<size_t>(hi - lo));
+  for (auto it = first; it != last; ++it) {
+    std::memcpy(joined.data() + (it->first - lo), it->second.data(),
+                it->second.size());
+  }
+  std::memcpy(joined.data() + (offset - lo), in, n);
+  patches_.erase(first, last);
+  patches_.emplace(lo, std::move(joined));
+  if (cut_ >= 0) cut_ = std::max(cut_, offset + static_cast<int64_t>(n));
+  return err::kNone;
+}
+
+int CopiedFile::Length(int64_t* length) {
+  int64_t disk = 0;
+  if (const int e = disk_->Length(&disk); e != err::kNone) return e;
+  int64_t n = cut_ >= 0 ? cut_ : disk;
+  if (!patches_.empty()) {
+    const auto& last = *patches_.rbegin();
+    n = std::max(n, last.first + static_cast<int64_t>(last.second.size()));
+  }
+  *length = n;
+  return err::kNone;
+}
+
+int CopiedFile::Truncate(int64_t length) {
+  cut_ = length;
+  for (auto it = patches_.begin(); it != patches_.end();) {
+    if (it->first >= length) {
+      it = patches_.erase(it);
+      continue;
+    }
+    const int64_t end = it->first + static_cast<int64_t>(it->second.size());
+    if (end > length)
+      it->second.resize(static_cast<size_t>(length - it->first));
+    ++it;
+  }
+  return err::kNone;
+}
+
+int CopiedFile::Lock(bool exclusive) {
+  const bool take_exclusive = exclusive && writable_;
+  const int e = disk_->Lock(take_exclusive);
+  if (e == err::kPermissionDenied && refused_ != nullptr) {
+    refused_->insert(name_);
+  }
+  if (e == err::kNone) exclusive_ = take_exclusive;
+  return e;
+}
+
+int CopiedFile::Unlock() {
+  exclusive_ = false;
+  return disk_->Unlock();
+}
+
+bool CopiedFile::Written(int64_t offset) const {
+  auto it = patches_.upper_bound(offset);
+  if (it != patches_.begin()) {
+    const auto& before = *std::prev(it);
+    if (before.first + static_cast<int64_t>(before.second.size()) > offset) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CheckFiles::Key(const std::string& path) {
+  std::string key = path;
+  for (char& c : key) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+int CheckFiles::Open(const OpenRequest& request,
+                     std::unique_ptr<PlatformFile>* file) {
+  if (Through(request.path)) return disk_.Open(request, file);
+  const std::string key = Key(request.path);
+  if (auto it = memory_.find(key); it != memory_.end()) {
+    if (request.exclusive) return err::kFileExists;
+    if (request.truncate) it->second->Resize(0);
+    *file = std::make_unique<MemoryFile>(it->second);
+    return err::kNone;
+  }
+  const std::string on_disk = disk_.Resolve(request.path);
+  const bool hidden = !on_disk.empty() && hidden_.count(Key(on_disk)) > 0;
+  if (!on_disk.empty() && !hidden) {
+    if (request.exclusive) return err::kFileExists;
+    const bool for_writing = request.access != FileAccess::kRead;
+    OpenRequest read = request;
+    read.create = false;
+    read.truncate = false;
+    read.access = for_writing && exclusive_locks_ ? FileAccess::kReadWrite
+                                                  : FileAccess::kRead;
+    std::unique_ptr<PlatformFile> disk;
+    if (const int e = disk_.Open(read, &disk); e != err::kNone) return e;
+    auto copy = std::make_unique<CopiedFile>(
+        std::move(disk), read.access == FileAccess::kReadWrite, &refused_,
+        request.path);
+    if (request.truncate) copy->Truncate(0);
+    *file = std::move(copy);
+    return err::kNone;
+  }
+  if (!request.create && !request.exclusive) {
+    if (hidden) return err::kFileNotFound;
+    // The disk's own answer: a missing file or a missing directory.
+    OpenRequest read = request;
+    read.access = FileAccess::kRead;
+    std::unique_ptr<PlatformFile> disk;
+    const int e = disk_.Open(read, &disk);
+    if (e != err::kNone) return e;
+    // It appeared meanwhile.
+    *file = std::make_unique<CopiedFile>(std::move(disk), false, &refused_,
+                                         request.path);
+    return err::kNone;
+  }
+  auto bytes = std::make_shared<MemoryBytes>();
+  memory_[key] = bytes;
+  *file = std::make_unique<MemoryFile>(bytes);
+  return err::kNone;
+}
+
+std::string CheckFiles::Resolve(const std::string& path) {
+  if (Through(path)) return disk_.Resolve(path);
+  if (memory_.count(Key(path)) > 0) return path;
+  const std::string found = disk_.Resolve(path);
+  if (!found.empty() && hidden_.count(Key(found)) > 0) return std::string();
+  return found;
+}
+
+std::vector<std::string> CheckFiles::List(const std::string& dir,
+                                          const std::string& mask) {
+  std::vector<std::string> names = disk_.List(dir, mask);
+  const std::string where = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  std::erase_if(names, [&](const std::string& name) {
+    return Resolve(where + name).empty();
+  });
+  for (const auto& [key, bytes] : memory_) {
+    const size_t slash = key.rfind('/');
+    const std::string in =
+        slash == std::string::npos ? "" : key.substr(0, slash + 1);
+    const std::string name = key.substr(in.size());
+    if (in == Key(where) && MatchesDosMask(name, mask)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int CheckFiles::Delete(const std::string& path) {
+  if (Through(path)) return disk_.Delete(path);
+  if (memory_.erase(Key(path)) > 0) return err::kNone;
+  const std::string found = Resolve(path);
+  if (found.empty()) return err::kFileNotFound;
+  hidden_.insert(Key(found));
+  return err::kNone;
+}
+
+int CheckFiles::Rename(const std::string& from, const std::string& to) {
+  if (Through(from) && Through(to)) return disk_.Rename(from, to);
+  auto it = memory_.find(Key(from));
+  // A file of the disk is never renamed by a check.
+  if (it == memory_.end()) return err::kPermissionDenied;
+  auto bytes = it->second;
+  memory_.erase(it);
+  memory_[Key(to)] = std::move(bytes);
+  return err::kNone;
+}
+
+int CheckFiles::SyncDir(const std::string& dir) {
+  return through_.empty() ? err::kNone : disk_.SyncDir(dir);
+}
+
+bool CheckFiles::LockRefused(const std::string& path) const {
+  return refused_.count(path) > 0;
+}
+
+void CheckFiles::AllowDiskWrites(const std::vector<std::string>& paths) {
+  through_.clear();
+  for (const std::string& path : paths) through_.insert(Key(path));
+}
+
+void CheckFiles::Forget() {
+  memory_.clear();
+  hidden_.clear();
+  refused_.clear();
+  through_.clear();
+}
+
+}  // namespace vx2::check

@@ -1,0 +1,243 @@
+// --repair: the same packet bytes as the viewer's pre-scan with
+// AUTO_REPAIR=YES, a packet that cannot be locked left alone, and a
+// process killed during a repair leaving the old or the new packet whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "check/check_bbs.h"
+#include "check/check_helpers.h"
+#include "check/packet_check.h"
+#include "check/run_check.h"
+#include "fixtures/fixtures.h"
+#include "items/file_access.h"
+#include "packet/scan.h"
+#include "support/lock_holder.h"
+#include "support/test_app.h"
+
+extern char** environ;
+
+namespace vx2::check {
+namespace {
+
+using fixture::Bytes;
+
+// The packet after the viewer's own pre-scan with AUTO_REPAIR=YES, the
+// question about a first item that is not valid answered yes.
+Bytes ViewerRepair(const std::string& name, const Bytes& bytes) {
+  test::TestApp t;
+  t.app.host.temp_dir = t.dir.path() + "/";
+  t.app.host.sharing = true;
+  t.app.pkt.host_node = test::kBriqHost;
+  t.app.set.auto_repair = AutoRepair::kYes;
+  t.app.set.clock = false;
+  t.app.set.sound = false;
+  t.keys.Type("Y");
+  fixture::WriteFile(t.dir.File(name), bytes);
+  EXPECT_TRUE(Scan(t.app, t.dir.path() + "/", name)) << name;
+  FClose(t.app, t.app.pkt.packet_fn);
+  FClose(t.app, t.app.pkt.index_fn);
+  return fixture::ToBytes(t.dir.Read(name));
+}
+
+struct Repaired {
+  RepairOutcome outcome;
+  Bytes bytes;
+  std::map<std::string, std::string> tree;  // the directory afterwards
+};
+
+Repaired CheckRepair(const std::string& name, const Bytes& bytes,
+                     bool sharing = true) {
+  test::TempDir dir;
+  fixture::WriteFile(dir.File(name), bytes);
+  test::TestClock clock;
+  CheckPlatform platform(&clock);
+  BbsSetup setup;
+  setup.start.start_dir = dir.path();
+  setup.host.sharing = sharing;
+  MakeCheckSettings(setup);
+  PacketJob job;
+  job.setup = &setup;
+  job.dir = dir.path() + "/";
+  job.file = name;
+  job.network = "BRIQnet";
+  job.host_node = test::kBriqHost;
+  Repaired r;
+  r.outcome = RepairPacket(platform, job);
+  r.bytes = fixture::ToBytes(dir.Read(name));
+  r.tree = test::TreeSums(dir.path());
+  return r;
+}
+
+TEST(CheckRepairTest, GivesTheBytesOfTheViewersPreScan) {
+  using S = RepairOutcome::Status;
+  const std::map<std::string, S> expected = {
+      {"CHECK.NET", S::kNothing},  {"P2.NET", S::kRepaired},
+      {"S17.HLD", S::kRepaired},   {"TEMP1.NET", S::kRepaired},
+      {"TEMP2.NET", S::kRepaired}, {"S2.NET", S::kRepaired}};
+  const auto damaged = test::DamagedPackets();
+  ASSERT_EQ(damaged.size(), expected.size());
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    const Bytes viewer = ViewerRepair(name, bytes);
+    const Repaired check = CheckRepair(name, bytes);
+    EXPECT_EQ(check.outcome.status, expected.at(name)) << check.outcome.message;
+    EXPECT_EQ(check.bytes, viewer);
+    EXPECT_EQ(check.outcome.new_size, check.outcome.status == S::kRepaired
+                                          ? static_cast<int64_t>(viewer.size())
+                                          : 0);
+    EXPECT_FALSE(check.outcome.changes.empty());
+    // Nothing else is left in the directory: no index, no temporary file.
+    EXPECT_EQ(check.tree.size(), 1u);
+  }
+}
+
+TEST(CheckRepairTest, ACleanPacketOrOneOfNoValidItemIsNotWritten) {
+  using S = RepairOutcome::Status;
+  fixture::Packet clean;
+  clean.Add(fixture::Item{});
+  const Repaired c = CheckRepair("P1.NET", clean.bytes());
+  EXPECT_EQ(c.outcome.status, S::kClean);
+  EXPECT_EQ(c.bytes, clean.bytes());
+
+  // A file of the packet masks that holds no item at all may be no
+  // packet: the recovery would make it one blanked item.
+  const Bytes text = fixture::ToBytes(std::string(300, 'x'));
+  const Repaired t = CheckRepair("NOTES.OUT", text);
+  EXPECT_EQ(t.outcome.status, S::kRefused);
+  EXPECT_EQ(t.bytes, text);
+
+  // Without locks a repair would not be safe.
+  const auto damaged = test::DamagedPackets();
+  const Repaired u = CheckRepair("S17.HLD", damaged.at("S17.HLD"), false);
+  EXPECT_EQ(u.outcome.status, S::kRefused);
+  EXPECT_EQ(u.bytes, damaged.at("S17.HLD"));
+}
+
+TEST(CheckRepairTest, APacketThatCannotBeLockedIsLeftAloneAndReported) {
+  test::TempDir dir;
+  const test::CheckBbs bbs(dir.path());
+  // Another program reads the packet: the check may, the repair may not.
+  test::LockHolder reader(bbs.Path("NET1/S17.HLD"), false);
+  ASSERT_TRUE(reader.holding());
+  test::TestClock clock;
+  RunOptions options;
+  options.repair = true;
+  options.clock = &clock;
+  const CheckReport r = RunCheck({dir.path() + "/NET1"}, options);
+  bool seen = false;
+  for (const PacketReport& p : r.paths[0].packets) {
+    if (p.file != "S17.HLD") continue;
+    seen = true;
+    EXPECT_EQ(p.result, Result::kRepairable);
+    ASSERT_TRUE(p.repair.has_value());
+    EXPECT_EQ(p.repair->status, RepairOutcome::Status::kBusy);
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(fixture::ToBytes(dir.Read("NET1/S17.HLD")),
+            bbs.packets.at("NET1/S17.HLD"));
+  EXPECT_EQ(ExitStatus(r), 2);
+}
+
+// A big damaged packet: valid items with junk between some of them.
+Bytes BigDamagedPacket(std::vector<int64_t>* junk_at) {
+  fixture::Packet p;
+  for (int i = 0; i < 30000; ++i) {
+    fixture::Item item;
+    item.text.assign(200 + i % 97, static_cast<char>('a' + i % 26));
+    p.Add(item);
+    if (i % 1000 == 999) {
+      junk_at->push_back(static_cast<int64_t>(p.bytes().size()));
+      p.Junk(40, 0x5A);
+    }
+  }
+  return p.bytes();
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) !=
+      0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The two packets are the same but for the time stamps of the blanked
+// headers the recovery writes, at the given 0-based offsets.
+bool SameButStamps(Bytes a, Bytes b, const std::vector<int64_t>& headers) {
+  if (a.size() != b.size()) return false;
+  for (int64_t h : headers) {
+    for (int k = 14; k < 18; ++k) {
+      a[static_cast<size_t>(h + k)] = 0;
+      b[static_cast<size_t>(h + k)] = 0;
+    }
+  }
+  return a == b;
+}
+
+TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
+  std::vector<int64_t> junk_at;
+  const Bytes old_bytes = BigDamagedPacket(&junk_at);
+  test::TempDir dir;
+  const std::string path = dir.File("P1.NET");
+  const std::vector<std::string> args = {test::kCheckProgram, "--repair", path};
+
+  // One whole run: how long it takes, and the new packet.
+  fixture::WriteFile(path, old_bytes);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t whole = Spawn(args);
+  ASSERT_GT(whole, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(whole, &status, 0), whole);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // damage found, and repaired
+  const Bytes new_bytes = fixture::ToBytes(dir.Read("P1.NET"));
+  ASSERT_NE(new_bytes, old_bytes);
+  ASSERT_TRUE(SameButStamps(new_bytes, new_bytes, junk_at));
+  EXPECT_FALSE(dir.Exists(RepairTempName("", "P1.NET")));
+
+  // Kills spread over the whole run, the last ones well after its end
+  // (a busy machine makes a run slower than the first).
+  int olds = 0, news = 0;
+  constexpr int kTrials = 20;
+  for (int trial = 1; trial <= kTrials; ++trial) {
+    SCOPED_TRACE(trial);
+    fixture::WriteFile(path, old_bytes);
+    const pid_t pid = Spawn(args);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(trial < kTrials - 1 ? took * trial / kTrials
+                                                    : took * 4);
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const Bytes now = fixture::ToBytes(dir.Read("P1.NET"));
+    if (now == old_bytes) {
+      ++olds;
+    } else {
+      EXPECT_TRUE(SameButStamps(now, new_bytes, junk_at))
+          << "neither the old nor the new packet, " << now.size() << " bytes";
+      ++news;
+    }
+  }
+  EXPECT_GT(olds, 0);
+  EXPECT_GT(news, 0);
+}
+
+}  // namespace
+}  // namespace vx2::check

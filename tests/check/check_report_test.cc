@@ -1,0 +1,236 @@
+// The check of the fixture BBS: the readable report and the JSON against
+// the expected ones, a tree left byte for byte as it was, a packet another
+// process holds, and the same report whatever the number of workers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "check/check_bbs.h"
+#include "check/check_helpers.h"
+#include "check/report_json.h"
+#include "check/report_text.h"
+#include "check/run_check.h"
+#include "fixtures/fixtures.h"
+#include "support/lock_holder.h"
+#include "support/test_app.h"
+#include "support/test_platform.h"
+
+namespace vx2::check {
+namespace {
+
+using test::CheckBbs;
+using test::Expected;
+using test::Replaced;
+
+class CheckReportTest : public ::testing::Test {
+ protected:
+  // On the test's clock (one worker), or on the system's with `jobs`
+  // workers.
+  CheckReport Run(const std::vector<std::string>& paths, int jobs = 0) {
+    RunOptions options;
+    options.jobs = jobs;
+    options.clock = jobs == 0 ? &clock : nullptr;
+    return RunCheck(paths, options);
+  }
+  // The report as it reads wherever the BBS lies.
+  std::string Text(const CheckReport& r, bool verbose = false) {
+    return Replaced(TextReport(r, verbose), dir.path(), "BBS");
+  }
+  std::string Json(const CheckReport& r) {
+    return Replaced(JsonReport(r), dir.path(), "BBS");
+  }
+  const PacketReport& Packet(const CheckReport& r, const std::string& file) {
+    for (const PathReport& path : r.paths) {
+      for (const PacketReport& p : path.packets) {
+        if (p.file == file) return p;
+      }
+    }
+    ADD_FAILURE() << file << " not in the report";
+    static const PacketReport none;
+    return none;
+  }
+
+  test::TempDir dir;
+  CheckBbs bbs{dir.path()};
+  test::TestClock clock;
+};
+
+TEST_F(CheckReportTest, TheReportsOfTheFixtureBbsAreTheExpectedOnes) {
+  const CheckReport r = Run({dir.path()});
+  const std::string text = Text(r);
+  EXPECT_EQ(text, Expected("bbs.txt", text));
+  const std::string verbose = Text(r, true);
+  EXPECT_EQ(verbose, Expected("bbs_verbose.txt", verbose));
+  const std::string json = Json(r);
+  EXPECT_EQ(json, Expected("bbs.json", json));
+  // Unreadable packets are there: something could not be read.
+  EXPECT_EQ(ExitStatus(r), 2);
+}
+
+TEST_F(CheckReportTest, WhatTheRecoveryDoesWithEachKindOfDamage) {
+  const CheckReport r = Run({dir.path()});
+  struct Case {
+    const char* file;
+    Result result;
+    std::vector<Action> actions;
+  };
+  const Case cases[] = {
+      {"P1.NET", Result::kClean, {}},
+      {"CHECK.NET", Result::kRepairable, {Action::kSkip}},
+      {"P2.NET", Result::kRepairable, {Action::kBlank}},
+      {"S17.HLD",
+       Result::kRepairable,
+       {Action::kBlankPrevious, Action::kBlank}},
+      {"TEMP1.NET", Result::kRepairable, {Action::kTruncate}},
+      {"TEMP2.NET", Result::kRepairable, {Action::kTruncate}},
+      {"S2.NET", Result::kRepairable, {Action::kNormalize}},
+      {"UNWANTED.NET", Result::kUnreadable, {}},
+      {"P3.123", Result::kUnreadable, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const PacketReport& p = Packet(r, c.file);
+    EXPECT_EQ(p.result, c.result);
+    std::vector<Action> actions;
+    for (const Stretch& s : p.damage) actions.push_back(s.action);
+    EXPECT_EQ(actions, c.actions);
+  }
+  // Offsets and lengths as the fixture wrote the junk: 5 bytes after the
+  // first item (which takes them in and is lost), 30 after the second.
+  const PacketReport& s17 = Packet(r, "S17.HLD");
+  ASSERT_EQ(s17.damage.size(), 2u);
+  const auto& bytes = bbs.packets.at("NET1/S17.HLD");
+  const int64_t item1 = fixture::Get32(bytes, 18) + 24;  // no list
+  EXPECT_EQ(s17.damage[0].offset, item1);
+  EXPECT_EQ(s17.damage[0].length, 5);
+  ASSERT_TRUE(s17.damage[0].lost.has_value());
+  EXPECT_EQ(s17.damage[0].lost->size, item1);
+  EXPECT_EQ(s17.damage[0].lost->main_type, 2u);
+  EXPECT_EQ(s17.damage[0].item, 1);
+  EXPECT_EQ(s17.damage[1].length, 30);
+  EXPECT_EQ(s17.damage[1].item, 3);
+  EXPECT_EQ(s17.items, 4);
+  // The short tail: the blanked header that ends the packet is whole, so
+  // the file would grow by what the tail lacks of 24 bytes.
+  const PacketReport& temp2 = Packet(r, "TEMP2.NET");
+  ASSERT_EQ(temp2.damage.size(), 1u);
+  EXPECT_EQ(temp2.damage[0].length, 10);
+  EXPECT_EQ(temp2.damage[0].grows_by, 14);
+  // Junk at the start: the viewer asks before it loads such a packet.
+  EXPECT_TRUE(Packet(r, "CHECK.NET").first_item_invalid);
+  EXPECT_TRUE(Packet(r, "P2.NET").first_item_invalid);
+  EXPECT_FALSE(s17.first_item_invalid);
+  EXPECT_EQ(Packet(r, "UNWANTED.NET").why, Unreadable::kCompressed);
+  EXPECT_EQ(Packet(r, "P3.123").why, Unreadable::kTooSmall);
+}
+
+TEST_F(CheckReportTest, UnknownDestinationsAndItemsByType) {
+  const CheckReport r = Run({dir.path()});
+  const PacketReport& p4 = Packet(r, "P4.NET");
+  EXPECT_EQ(p4.result, Result::kClean);
+  EXPECT_EQ(p4.unknown.items, 1);
+  EXPECT_EQ(p4.unknown.first_items, std::vector<int32_t>{2});
+  ASSERT_EQ(p4.unknown.nodes.size(), 1u);
+  EXPECT_EQ(p4.unknown.nodes[0].node, 4444u);
+  EXPECT_EQ(p4.unknown.nodes[0].oldest_days, 3);  // 80 hours
+  EXPECT_EQ(Packet(r, "P1.NET").unknown.items, 0);
+
+  // Two subs of one type are two rows; ages in whole days.
+  const PacketReport& fenn1 = Packet(r, "FENN1.OUT");
+  ASSERT_EQ(fenn1.types.size(), 3u);
+  EXPECT_EQ(fenn1.types[0].main_type, 16u);
+  EXPECT_EQ(fenn1.types[0].subtype, "LANTERN");
+  EXPECT_EQ(fenn1.types[1].subtype, "MARSH");
+  EXPECT_EQ(fenn1.types[1].label, "Sub Add Request [SubType MARSH]");
+  EXPECT_EQ(fenn1.types[2].main_type, 26u);
+  const PacketReport& p1 = Packet(r, "P1.NET");
+  ASSERT_FALSE(p1.types.empty());
+  EXPECT_EQ(p1.types[0].label, "Email");
+  EXPECT_EQ(p1.types[0].count, 2);
+  EXPECT_EQ(p1.types[0].newest_days, 1);  // 30 hours
+  EXPECT_EQ(p1.types[0].oldest_days, 2);  // 50 hours
+}
+
+TEST_F(CheckReportTest, EveryFileOfTheTreeIsByteForByteAsBefore) {
+  const auto before = test::TreeSums(dir.path());
+  test::TempDir scratch;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{dir.path()},
+        std::vector<std::string>{"--json", "-v", dir.path()},
+        std::vector<std::string>{"-j", "3", dir.path() + "/NET1",
+                                 dir.path() + "/NET2/P4.NET"}}) {
+    const test::ProgramRun run = test::RunCheckProgram(args, scratch.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(test::TreeSums(dir.path()), before);
+  }
+  // Run from inside the BBS, as a sysop would, without a PATH.
+  const test::ProgramRun run =
+      test::RunCheckProgram({}, scratch.path(), dir.path());
+  EXPECT_EQ(run.out.rfind(".: BBS main directory, 2 networks, 11 packets\n", 0),
+            0u)
+      << run.out;
+  EXPECT_EQ(test::TreeSums(dir.path()), before);
+}
+
+TEST_F(CheckReportTest, APacketHeldExclusivelyByAnotherProcessIsBusy) {
+  test::LockHolder holder(bbs.Path("NET1/S17.HLD"), true);
+  ASSERT_TRUE(holder.holding());
+  const CheckReport r = Run({dir.path()});
+  const PacketReport& p = Packet(r, "S17.HLD");
+  EXPECT_EQ(p.result, Result::kBusy);
+  EXPECT_EQ(p.message, "TIMEOUT - Unable to open S17.HLD!");
+  EXPECT_EQ(Packet(r, "P1.NET").result, Result::kClean);
+  EXPECT_EQ(ExitStatus(r), 2);
+  // A shared lock (another reader) does not stop the check.
+  test::LockHolder reader(bbs.Path("NET2/P4.NET"), false);
+  ASSERT_TRUE(reader.holding());
+  EXPECT_EQ(Packet(Run({bbs.Path("NET2/P4.NET")}), "P4.NET").result,
+            Result::kClean);
+}
+
+TEST_F(CheckReportTest, TheReportIsTheSameForAnyNumberOfWorkers) {
+  // The directory given second holds packets already checked: they are
+  // reported once.
+  const std::string one = Json(Run({dir.path(), dir.path() + "/NET2"}, 1));
+  EXPECT_NE(one.find("\"packets\": []"), std::string::npos);
+  for (int jobs : {2, 5, 16}) {
+    SCOPED_TRACE(jobs);
+    EXPECT_EQ(Json(Run({dir.path(), dir.path() + "/NET2"}, jobs)), one);
+  }
+}
+
+TEST_F(CheckReportTest, APathOfEachKind) {
+  const CheckReport r = Run({dir.path() + "/NET2", bbs.Path("NET1/S17.HLD"),
+                             dir.path() + "/nothing"});
+  ASSERT_EQ(r.paths.size(), 3u);
+  EXPECT_EQ(r.paths[0].kind, PathReport::Kind::kDirectory);
+  ASSERT_EQ(r.paths[0].packets.size(), 2u);
+  // Outside the BBS the directory's own node list still counts; the order
+  // is the viewer's (shorter names first).
+  EXPECT_EQ(r.paths[0].packets[0].file, "P4.NET");
+  EXPECT_EQ(r.paths[0].packets[0].unknown.items, 1);
+  EXPECT_EQ(r.paths[0].packets[0].network, "");
+  EXPECT_EQ(r.paths[1].kind, PathReport::Kind::kPacket);
+  ASSERT_EQ(r.paths[1].packets.size(), 1u);
+  EXPECT_EQ(r.paths[1].packets[0].result, Result::kRepairable);
+  EXPECT_EQ(r.paths[2].kind, PathReport::Kind::kMissing);
+  EXPECT_EQ(ExitStatus(r), 2);
+}
+
+TEST_F(CheckReportTest, ANetworkWithoutANameIsTheBbssOwn) {
+  // Its node is the system number of CONFIG.DAT, whatever NETWORKS.DAT
+  // says: the recovery's blanked items carry it.
+  fixture::NetworkRecord own;
+  own.directory = "NET1\\";
+  own.node = 99;
+  fixture::WriteFile(bbs.Path("DATA/NETWORKS.DAT"),
+                     fixture::NetworksDat({own}));
+  const CheckReport r = Run({dir.path()});
+  ASSERT_EQ(r.paths[0].networks.size(), 1u);
+  EXPECT_EQ(r.paths[0].networks[0].node, test::kBriqHost);
+  EXPECT_EQ(r.paths[0].networks[0].name, "");
+  EXPECT_EQ(Packet(r, "S17.HLD").result, Result::kRepairable);
+}
+
+}  // namespace
+}  // namespace vx2::check
