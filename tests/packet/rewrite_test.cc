@@ -33,7 +33,6 @@ using fixture::Packet;
 constexpr uint16_t kHost = 7;
 constexpr char kFile[] = "P1.NET";
 constexpr int64_t kHour = 3600;
-constexpr int64_t kDay = 24 * kHour;
 
 // An item of its own text, to node 2 unless addressed otherwise.
 Item Text(const std::string& text) {
