@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -468,6 +469,11 @@ void PosixFileServices::CloseInBackground(std::unique_ptr<PlatformFile> file) {
   auto* posix = dynamic_cast<PosixFile*>(file.get());
   if (posix == nullptr) return;  // closed by the reset on the way out
   const int fd = posix->Release();
+  // The thread blocks every signal: a resize or a hang-up must interrupt
+  // the main thread's wait for a key, not this one.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
   pthread_attr_t attr;
   pthread_t thread;
   bool started = false;
@@ -478,6 +484,7 @@ void PosixFileServices::CloseInBackground(std::unique_ptr<PlatformFile> file) {
                        reinterpret_cast<void*>(static_cast<intptr_t>(fd))) == 0;
     pthread_attr_destroy(&attr);
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (!started) ::close(fd);
 }
 
