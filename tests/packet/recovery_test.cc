@@ -111,10 +111,13 @@ TEST_F(RecoveryTest, JunkBeforeEveryNthItemSwallowsNoGoodItem) {
 // confirmed: that header, as long as no confirmed one lies inside the
 // stretch it claims.
 TEST_F(RecoveryTest, AnUnconfirmedHeaderIsTakenWhenItCoversNoConfirmedOne) {
-  Item a, x, y;
+  Item a, x, y, one;
   a.text = "first";
   x.text = "between two damaged stretches";
   y.text = "last";
+  one.main_type = 1;  // the lowest main type, the last item of the file
+  one.method = 1;
+  one.text = "x";
   const Item filler = fixture::BlankedItem(3, 100, 1700000000);
   struct Case {
     const char* name;
@@ -128,6 +131,9 @@ TEST_F(RecoveryTest, AnUnconfirmedHeaderIsTakenWhenItCoversNoConfirmedOne) {
       {"a blanked item after junk is taken as it is",
        Packet().Add(a).Junk(30).Add(filler).Add(y),
        {false, true, true, false}},
+      {"an item of main type 1 at the end is found",
+       Packet().Add(a).Junk(30).Add(one),
+       {false, true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -372,6 +372,13 @@ TEST_F(RewriteTest, TheListEntryGetsTheNewSize) {
   Run();
   EXPECT_EQ(t.app.lists.packs[1].size, 1);
   EXPECT_EQ(t.app.lists.packs[2].size, 24 + 3);
+
+  // The packet as the first entry of the list.
+  t.app.lists.packs.erase(t.app.lists.packs.begin() + 1);
+  t.app.lists.packs[1].size = 1;
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Run();
+  EXPECT_EQ(t.app.lists.packs[1].size, 24 + 3);
 }
 
 TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
@@ -379,6 +386,7 @@ TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
     SCOPED_TRACE(lines);
     test::TestApp a;
     Prepare(a);
+    a.clock.step_ms = 0;  // the last item comes within the same moment
     SetMode(a.app, lines);
     const int row = lines == 43 ? 18 : lines == 50 ? 21 : 9;
     Packet p;

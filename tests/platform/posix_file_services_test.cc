@@ -255,6 +255,12 @@ TEST(PosixFileServicesTest, CopiesGatheredWritesAttributesAndKeys) {
   auto g = OpenRw(fs, dir.File("GATHER"), true);
   ASSERT_EQ(g->WriteGathered(3, spans.data(), spans.size()), 0);
   EXPECT_EQ(dir.Read("GATHER"), std::string(3, '\0') + joined);
+  OpenRequest full;
+  full.path = "/dev/full";
+  full.access = FileAccess::kWrite;
+  std::unique_ptr<PlatformFile> f;
+  ASSERT_EQ(fs.Open(full, &f), 0);
+  EXPECT_EQ(f->WriteGathered(0, spans.data(), spans.size()), err::kDiskFull);
 
   FileAttributes a;
   ASSERT_TRUE(from->Attributes(&a));

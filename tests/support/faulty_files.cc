@@ -55,6 +55,21 @@ class FaultyFile : public PlatformFile {
     return real_->WriteAt(offset, buf, n);
   }
 
+  // Whole when the disk has room for all of it, else piece by piece up to
+  // where the disk fills.
+  int WriteGathered(int64_t offset, const ByteSpan* pieces,
+                    size_t count) override {
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) bytes += pieces[i].size;
+    int64_t& budget = faults_->write_budget;
+    if (budget >= 0 && static_cast<int64_t>(bytes) > budget) {
+      return PlatformFile::WriteGathered(offset, pieces, count);
+    }
+    ++faults_->writes;
+    if (budget >= 0) budget -= static_cast<int64_t>(bytes);
+    return real_->WriteGathered(offset, pieces, count);
+  }
+
   // Kernel copies meet the same full disk and bad spots as reads and
   // writes.
   int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
