@@ -4,6 +4,9 @@
 //
 //   figure scan_vs_read      pre-scan throughput / sequential read (>= 0.5)
 //   figure recover_vs_scan   recovery time / valid pre-scan time (<= 2)
+//   figure recover_worst_vs_scan  the same across a filler of the repeating
+//                            bytes 01 00, whose every other position passes
+//                            the quick look of the search (<= 2)
 //   figure getitem_per_s     random GetItem calls per second (>= 1e6)
 //   figure scan_peak_rss_mib peak resident memory after the pre-scan
 //
@@ -111,25 +114,45 @@ int main() {
   CloseAll(b);
 
   // Recovery across a damaged stretch against a valid packet of the same
-  // size. 0x5A bytes never form a valid header (main type 23130).
+  // size. 0x5A bytes never form a valid header (main type 23130). The
+  // repeating bytes 01 00 give main type 1, minor 1 and text length 65537
+  // at every even position: each passes a look at the main type alone.
+  // The recovery repairs the packet in place, so each round writes the
+  // damaged packets anew.
   const int64_t stretch = std::min<int64_t>(64, mib) << 20;
-  {
-    std::ofstream out(d + "P2.NET", std::ios::binary);
+  const auto write_damaged = [&](const std::string& name, bool worst) {
+    std::ofstream out(d + name, std::ios::binary);
     WriteValidItems(out, 1, 2);
     std::vector<char> junk(1 << 20, 0x5A);
+    if (worst) {
+      for (size_t i = 0; i < junk.size(); ++i) junk[i] = i % 2 ? 0 : 1;
+    }
     for (int64_t done = 0; done < stretch; done += junk.size()) {
       out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
     }
     WriteValidItems(out, 1, 3);
+  };
+  {
     std::ofstream valid(d + "P3.NET", std::ios::binary);
     WriteValidItems(valid, stretch, 4);
   }
-  const double recover_t = TimeScan(b, d, "P2.NET");
-  CloseAll(b);
-  const double valid_t = TimeScan(b, d, "P3.NET");
-  CloseAll(b);
-  std::fprintf(stderr, "recovery %.3f s, valid pre-scan %.3f s\n", recover_t,
-               valid_t);
+  double recover_t = 1e9, worst_t = 1e9, valid_t = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    write_damaged("P2.NET", false);
+    write_damaged("P4.NET", true);
+    TimeSequentialRead(d + "P2.NET");
+    TimeSequentialRead(d + "P4.NET");
+    recover_t = std::min(recover_t, TimeScan(b, d, "P2.NET"));
+    CloseAll(b);
+    worst_t = std::min(worst_t, TimeScan(b, d, "P4.NET"));
+    CloseAll(b);
+    valid_t = std::min(valid_t, TimeScan(b, d, "P3.NET"));
+    CloseAll(b);
+  }
+  std::fprintf(stderr,
+               "recovery %.3f s, across 01 00 %.3f s, valid pre-scan %.3f s\n",
+               recover_t, worst_t, valid_t);
   Figure("recover_vs_scan", recover_t / valid_t);
+  Figure("recover_worst_vs_scan", worst_t / valid_t);
   return 0;
 }

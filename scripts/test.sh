@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 build=${VX2_TEST_BUILD:-build-test}
-cmake -S . -B "$build" -G Ninja -DVX2_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B "$build" -G Ninja -DVX2_SANITIZE=ON -DVX2_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

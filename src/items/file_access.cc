@@ -96,6 +96,58 @@ struct Attempt {
   bool exclusive;
 };
 
+// How often a file is opened again when its name has been given to another
+// file between the open and the lock, before FOpen counts it as held.
+constexpr int kReopens = 8;
+
+// Opens the file of an attempt and locks it when sharing is available. A
+// lock guards the file it was taken on; when the name meanwhile names
+// another file (a replacement was renamed over it), the lock guards what
+// nobody finds any more, so the name is opened again. *read_only and
+// *locked tell how it ended.
+int OpenLocked(App& app, const Attempt& a, OpenRequest request,
+               std::unique_ptr<PlatformFile>* out, bool* read_only,
+               bool* locked) {
+  FileServices& fs = app.sys.fs;
+  for (int reopen = 0;; ++reopen) {
+    std::unique_ptr<PlatformFile> file;
+    int e = fs.Open(request, &file);
+    *read_only = request.access == FileAccess::kRead;
+    if (e == err::kPermissionDenied && (a.mode == 'B' || a.mode == 'R') &&
+        !a.exclusive) {
+      // A file that may be read but not written (a read-only resource or
+      // node file) is still opened, for reading; its writes are refused.
+      OpenRequest reading = request;
+      reading.access = FileAccess::kRead;
+      reading.create = false;
+      if (fs.Open(reading, &file) == 0) {
+        e = 0;
+        *read_only = true;
+      }
+    }
+    if (e != 0) return e;
+    const bool ours = HeldByUs(app, file->Key());
+    if (ours) FlushSiblings(app, file->Key());
+    *locked = app.host.sharing && !ours;
+    if (*locked) {
+      e = file->Lock(!*read_only);
+      if (e != 0) return e;
+      const FileKey key = file->Key();
+      if (key.Known() && fs.KeyOf(a.name) != key) {
+        file->Unlock();
+        // A file created anew that lost its name is made anew by the next
+        // attempt, which deletes what took the name.
+        if (a.exclusive || reopen + 1 >= kReopens) {
+          return err::kPermissionDenied;
+        }
+        continue;
+      }
+    }
+    *out = std::move(file);
+    return 0;
+  }
+}
+
 int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   FileServices& fs = app.sys.fs;
   if (a.exclusive) {
@@ -112,28 +164,14 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
                                    : FileAccess::kReadWrite;
   request.create = a.exclusive || (!a.must_exist && a.mode != 'I');
   request.exclusive = a.exclusive;
+  // The text the program writes (the error log) goes into the file of that
+  // name, never through a link planted there to a file elsewhere.
+  request.no_follow = a.mode == 'A' || a.mode == 'O';
   std::unique_ptr<PlatformFile> file;
-  int e = fs.Open(request, &file);
-  bool read_only = request.access == FileAccess::kRead;
-  if (e == err::kPermissionDenied && (a.mode == 'B' || a.mode == 'R') &&
-      !a.exclusive) {
-    // A file that may be read but not written (a read-only resource or
-    // node file) is still opened, for reading; its writes are refused.
-    request.access = FileAccess::kRead;
-    request.create = false;
-    if (fs.Open(request, &file) == 0) {
-      e = 0;
-      read_only = true;
-    }
-  }
+  bool read_only = false;
+  bool lock = false;
+  int e = OpenLocked(app, a, request, &file, &read_only, &lock);
   if (e != 0) return e;
-  const bool ours = HeldByUs(app, file->Key());
-  if (ours) FlushSiblings(app, file->Key());
-  const bool lock = app.host.sharing && !ours;
-  if (lock) {
-    e = file->Lock(!read_only);
-    if (e != 0) return e;
-  }
   // "O" empties the file only once it is locked: a file that another
   // program holds is never truncated under it.
   if (a.mode == 'O') {
@@ -272,7 +310,9 @@ int16_t FCreate(App& app, std::string_view mode, const std::string& name,
   return OpenNumbered(app, mode, name, record_length, false, true);
 }
 
-void FClose(App& app, int16_t fn) {
+namespace {
+
+void CloseNumbered(App& app, int16_t fn, bool replaced) {
   if (!IsOpen(app, fn)) return;
   // Out of the table first: the error report closes every file itself.
   std::unique_ptr<OpenFile> file =
@@ -284,10 +324,17 @@ void FClose(App& app, int16_t fn) {
     const int unlock = file->Raw().Unlock();
     if (error == 0) error = unlock;
   }
+  if (replaced) app.sys.fs.CloseInBackground(file->TakeFile());
   file.reset();
   if (locked) HandOverLock(app, key);
   if (error != 0) ErrLog(app, error, "FClose");
 }
+
+}  // namespace
+
+void FClose(App& app, int16_t fn) { CloseNumbered(app, fn, false); }
+
+void FCloseReplaced(App& app, int16_t fn) { CloseNumbered(app, fn, true); }
 
 void FKill(App& app, const std::string& name) {
   const std::string found = app.sys.fs.Resolve(name);

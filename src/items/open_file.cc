@@ -36,7 +36,15 @@ OpenFile::OpenFile(char mode, std::string name, int record_length,
       file_(std::move(file)),
       buf_(WindowSize(mode, record_length)) {}
 
-OpenFile::~OpenFile() { Flush(); }
+OpenFile::~OpenFile() {
+  if (file_ != nullptr) Flush();
+}
+
+std::unique_ptr<PlatformFile> OpenFile::TakeFile() {
+  Flush();
+  DropWindow();
+  return std::move(file_);
+}
 
 int OpenFile::Flush() {
   if (dirty_end_ <= dirty_begin_) return 0;

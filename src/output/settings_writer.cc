@@ -1,10 +1,12 @@
 #include "output/settings_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string_view>
 
 #include "items/file_access.h"
+#include "items/file_replacement.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
@@ -112,11 +114,6 @@ bool IsSectionHeader(std::string_view line) {
   return true;
 }
 
-bool StartsSection(std::string_view line) {
-  const std::string_view t = TrimBlanks(line);
-  return !t.empty() && t[0] == '[';
-}
-
 // One line of the old file with the line end it had ("" for a last line
 // without one).
 struct FileLine {
@@ -178,7 +175,7 @@ std::string MergeSection(const std::string& old_bytes, const Settings& set) {
       put("", eol);
       // The old section's lines go, up to the next section, which is looked
       // at again (it may be a second [VEXA2] section).
-      while (i < lines.size() && !StartsSection(lines[i].text)) ++i;
+      while (i < lines.size() && !StartsIniSection(lines[i].text)) ++i;
     }
   }
   if (!replaced) {
@@ -201,96 +198,54 @@ void WriterError(App& app, const std::string& text) {
   Delay(app, 15, true);
 }
 
-// The whole content of a file opened for input.
+// The whole content of an open file.
 int ReadAll(OpenFile& file, std::string* bytes) {
   bytes->clear();
   int64_t length = 0;
   if (const int e = file.Length(&length); e != 0) return e;
-  while (static_cast<int64_t>(bytes->size()) < length) {
-    std::string chunk;
-    const int e = file.ReadChars(
-        static_cast<size_t>(length - static_cast<int64_t>(bytes->size())),
-        &chunk);
-    if (e != 0 && e != err::kInputPastEnd) return e;
-    if (chunk.empty()) break;
-    *bytes += chunk;
+  constexpr int64_t kPiece = 65536;
+  for (int64_t at = 0; at < length; at += kPiece) {
+    const size_t n = static_cast<size_t>(std::min(kPiece, length - at));
+    std::string piece(n, '\0');
+    size_t got = 0;
+    if (const int e = file.Get(at + 1, piece.data(), n, &got); e != 0) {
+      return e;
+    }
+    *bytes += piece.substr(0, got);
+    if (got < n) break;
   }
   return 0;
 }
 
-// Reads a file through the file access layer; false when it cannot be
+// Opens a file through the file access layer and reads it whole: its file
+// number, kept open (and locked) for the caller; 0 when it cannot be
 // opened, or after a read error has been reported under `operation`.
-bool ReadFile(App& app, const std::string& path, std::string_view operation,
-              std::string* bytes) {
-  const int16_t fn = FOpen(app, "I", path, 0, true);
-  if (fn == 0) return false;
-  const int e = ReadAll(*FFile(app, fn), bytes);
-  FClose(app, fn);
-  if (e != 0) {
+int16_t OpenAndRead(App& app, std::string_view mode, const std::string& path,
+                    std::string_view operation, std::string* bytes) {
+  const int16_t fn = FOpen(app, mode, path, 0, true);
+  if (fn == 0) return 0;
+  if (const int e = ReadAll(*FFile(app, fn), bytes); e != 0) {
+    FClose(app, fn);
     ErrLog(app, e, operation);
-    return false;
-  }
-  return true;
-}
-
-// The temporary file of a replacement: created anew (never through a
-// planted link), written whole in one call, flushed to the disk, then
-// renamed over the file it replaces; until the rename the old file is
-// untouched. It is no file of the file table: no other program knows it
-// yet, so it needs neither a lock nor retries, and a failed write must
-// leave no buffered bytes behind that a later close would try again.
-class Replacement {
- public:
-  Replacement(App& app, std::string dir)
-      : app_(app),
-        dir_(std::move(dir)),
-        path_(dir_ + "/" + std::string(kTempName)) {}
-  ~Replacement() { Discard(); }
-
-  int Create() {
-    app_.sys.fs.Delete(path_);
-    OpenRequest request;
-    request.path = path_;
-    request.access = FileAccess::kWrite;
-    request.exclusive = true;
-    return app_.sys.fs.Open(request, &file_);
-  }
-
-  int Commit(const std::string& bytes, const std::string& target) {
-    if (const int e = file_->WriteAt(0, bytes.data(), bytes.size()); e != 0) {
-      return e;
-    }
-    if (const int e = file_->Sync(); e != 0) return e;
-    file_.reset();
-    if (const int e = app_.sys.fs.Rename(path_, target); e != 0) return e;
-    committed_ = true;
-    // The rename is done; a failing flush of the directory changes nothing
-    // that could be repaired here.
-    app_.sys.fs.SyncDir(dir_);
     return 0;
   }
+  return fn;
+}
 
- private:
-  void Discard() {
-    if (committed_) return;
-    const bool made = file_ != nullptr || !app_.sys.fs.Resolve(path_).empty();
-    file_.reset();
-    if (made) app_.sys.fs.Delete(path_);
-    committed_ = true;
-  }
-
-  App& app_;
-  std::string dir_;
-  std::string path_;
-  std::unique_ptr<PlatformFile> file_;
-  bool committed_ = false;
-};
+// Writes the new content into the temporary file of a replacement.
+int WriteWhole(PlatformFile& file, const std::string& bytes) {
+  return file.WriteAt(0, bytes.data(), bytes.size());
+}
 
 // The file under its fixed name, in whatever letter case it exists; the
 // name as given when it does not.
 std::string ExistingOr(App& app, const std::string& path) {
   const std::string found = app.sys.fs.Resolve(path);
   return found.empty() ? path : found;
+}
+
+std::string TempPath(const App& app) {
+  return app.start.start_dir + "/" + std::string(kTempName);
 }
 
 }  // namespace
@@ -322,13 +277,18 @@ void WriteINI(App& app, bool backup) {
   const std::string found = app.sys.fs.Resolve(path);
   const bool exists = !found.empty();
 
+  // The old file stays open, locked against other writers, until the new
+  // one has taken its place.
   std::string old_bytes;
-  if (exists && !ReadFile(app, path, "WriteINI", &old_bytes)) {
+  const int16_t old =
+      exists ? OpenAndRead(app, "B", path, "WriteINI", &old_bytes) : 0;
+  if (exists && old == 0) {
     WriterError(app, "Unable to " + std::string("open ") + path + "!");
     return;
   }
-  Replacement temp(app, dir);
+  FileReplacement temp(app.sys.fs, exists ? found : path, TempPath(app));
   if (temp.Create() != 0) {
+    FClose(app, old);
     WriterError(app, "Unable to " +
                          std::string(exists ? "rewrite " : "create ") + path +
                          "!");
@@ -341,8 +301,10 @@ void WriteINI(App& app, bool backup) {
     Message(app, 1, "Writing " + path);
     Message(app, 2, "");
   }
-  const int e =
-      temp.Commit(MergeSection(old_bytes, app.set), exists ? found : path);
+  int e = WriteWhole(temp.File(), MergeSection(old_bytes, app.set));
+  if (e == 0) e = temp.Commit(old != 0 ? &FFile(app, old)->Raw() : nullptr);
+  if (e != 0) temp.Discard();
+  FClose(app, old);
   if (e != 0) {
     ErrLog(app, e, "WriteINI");
     WriterError(app, "Unable to " + std::string("rewrite ") + path + "!");
@@ -354,13 +316,25 @@ void WriteINI(App& app, bool backup) {
 void BackupINI(App& app) {
   const std::string& dir = app.start.start_dir;
   std::string bytes;
-  if (!ReadFile(app, dir + "/" + std::string(kIniName), "BackupINI", &bytes)) {
+  const int16_t ini = OpenAndRead(app, "I", dir + "/" + std::string(kIniName),
+                                  "BackupINI", &bytes);
+  if (ini == 0) return;
+  // An older backup is replaced under its lock and keeps its attributes; a
+  // first backup takes those of the file it copies.
+  const std::string backup =
+      ExistingOr(app, dir + "/" + std::string(kBackupName));
+  const bool replaces = !app.sys.fs.Resolve(backup).empty();
+  const int16_t old = replaces ? FOpen(app, "B", backup, 0, true) : 0;
+  if (replaces && old == 0) {
+    FClose(app, ini);
     return;
   }
-  Replacement temp(app, dir);
-  if (temp.Create() != 0) return;
   const int e =
-      temp.Commit(bytes, ExistingOr(app, dir + "/" + std::string(kBackupName)));
+      ReplaceFile(app.sys.fs, backup, TempPath(app),
+                  &FFile(app, old != 0 ? old : ini)->Raw(),
+                  [&](PlatformFile& f) { return WriteWhole(f, bytes); });
+  FClose(app, old);
+  FClose(app, ini);
   if (e != 0) ErrLog(app, e, "BackupINI");
 }
 

@@ -22,24 +22,42 @@ constexpr int64_t kPositionsPerTick = 1 << 16;
 
 std::string Plural(int64_t n) { return n == 1 ? "" : "s"; }
 
-// Whether the 24 bytes at a position could start an item at all: the main
-// type of a valid header is 1..64 or a blanked item's 65535.
+// Whether the 24 bytes at a position could start an item at all, by the
+// fields that rule out most positions of a damaged stretch: a blanked
+// item's main type 65535, or else a main type 1..64, a text length 0..32767
+// (its two high bytes 0, the next below 128), to user 32767 or less and a
+// destination count 0..4096 (high byte at most 16). Every position that
+// fails here fails the validity rules too.
 inline bool MayStartItem(const uint8_t* header) {
   const uint16_t type = GetU16(header + 8);
-  return type == kBlankedType || static_cast<uint16_t>(type - 1) < 64;
+  if (type == kBlankedType) return true;
+  return static_cast<uint16_t>(type - 1) < 64 && header[21] == 0 &&
+         header[20] == 0 && header[19] < 0x80 && header[3] < 0x80 &&
+         header[13] <= 0x10;
 }
 
 // The same test for the 16 positions from `header` at once, one byte lane
 // each; a lane is all ones where the position passes. A damaged stretch is
-// thereby skipped at a fraction of a nanosecond per position.
+// thereby skipped at a fraction of a nanosecond per position, whatever its
+// bytes.
 using Lanes = uint8_t __attribute__((vector_size(16)));
+inline Lanes LoadLanes(const uint8_t* at) {
+  Lanes v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
 inline Lanes MayStartItems(const uint8_t* header) {
-  Lanes lo, hi;  // the main type's two bytes for each position
-  std::memcpy(&lo, header + 8, sizeof lo);
-  std::memcpy(&hi, header + 9, sizeof hi);
+  const Lanes lo = LoadLanes(header + 8);  // the main type's two bytes
+  const Lanes hi = LoadLanes(header + 9);
   const Lanes one = lo - 1;
-  return reinterpret_cast<Lanes>((hi == 0) & (one < 64)) |
-         reinterpret_cast<Lanes>((lo == 0xFF) & (hi == 0xFF));
+  const Lanes blanked = reinterpret_cast<Lanes>((lo == 0xFF) & (hi == 0xFF));
+  const Lanes item = reinterpret_cast<Lanes>((hi == 0) & (one < 64)) &
+                     reinterpret_cast<Lanes>((LoadLanes(header + 21) == 0) &
+                                             (LoadLanes(header + 20) == 0)) &
+                     reinterpret_cast<Lanes>((LoadLanes(header + 19) < 0x80) &
+                                             (LoadLanes(header + 3) < 0x80)) &
+                     reinterpret_cast<Lanes>(LoadLanes(header + 13) <= 0x10);
+  return blanked | item;
 }
 
 inline uint32_t LaneBits(Lanes lanes) {
@@ -55,16 +73,41 @@ inline bool AnyLane(Lanes lanes) {
   return (a | b) != 0;
 }
 
-// The first position from `from` to `limit` whose header is valid, or
-// limit + 1 (at least `from`) when there is none. An error number.
-int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
+// What a valid header at p claims is confirmed when its item ends exactly
+// at the end of the file or a valid header follows it. An error number.
+int Confirmed(ScanState& s, int64_t p, const uint8_t* header, bool* yes) {
+  *yes = false;
+  const int64_t length = s.packet.Length();
+  ItemHeader h = ItemHeader::Decode(header);
+  CheckHeader(h, p, length);  // folds a blanked item's list, as taken
+  const int64_t end = p + h.Size();
+  if (end == length + 1) {
+    *yes = true;
+    return err::kNone;
+  }
+  if (end + kHeaderSize > length + 1) return err::kNone;
+  const uint8_t* next = nullptr;
+  if (const int e = s.packet.Fetch(end, kHeaderSize, &next); e != err::kNone) {
+    return e;
+  }
+  ItemHeader n = ItemHeader::Decode(next);
+  *yes = CheckHeader(n, end, length).valid;
+  return err::kNone;
+}
+
+// The first position from `from` to `to` whose header is valid and, when
+// `confirmed`, confirmed too; to + 1 (at least `from`) when there is none.
+// An error number.
+int Search(ScanState& s, int64_t from, int64_t to, bool confirmed,
+           int64_t* found) {
   const int64_t length = s.packet.Length();
   const auto valid_at = [&](const uint8_t* header, int64_t p) {
     ItemHeader h = ItemHeader::Decode(header);
     return CheckHeader(h, p, length).valid;
   };
   int64_t p = from;
-  while (p <= limit) {
+  int64_t next_tick = from + kPositionsPerTick;
+  while (p <= to) {
     const uint8_t* data = nullptr;
     size_t avail = 0;
     if (const int e = s.packet.Span(p, kHeaderSize, &data, &avail);
@@ -72,33 +115,94 @@ int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
       return e;
     }
     const int64_t base = p;
-    // Positions whose whole header is in the window, one tick's worth.
+    // Positions whose whole header is in the window, up to the next tick.
     const int64_t last =
-        std::min({limit, base + static_cast<int64_t>(avail) - kHeaderSize,
-                  base + kPositionsPerTick - 1});
-    for (; p + 15 <= last; p += 16) {
+        std::min({to, base + static_cast<int64_t>(avail) - kHeaderSize,
+                  std::max(next_tick, base) - 1});
+    int64_t candidate = -1;
+    for (; p + 15 <= last && candidate < 0; p += 16) {
       const uint8_t* header = data + (p - base);
       const Lanes may = MayStartItems(header);
       if (!AnyLane(may)) continue;
       for (uint32_t m = LaneBits(may); m != 0; m &= m - 1) {
         const int lane = std::countr_zero(m);
         if (valid_at(header + lane, p + lane)) {
-          *found = p + lane;
-          return err::kNone;
+          candidate = p + lane;
+          break;
         }
       }
     }
-    for (; p <= last; ++p) {
+    for (; p <= last && candidate < 0; ++p) {
       const uint8_t* header = data + (p - base);
-      if (MayStartItem(header) && valid_at(header, p)) {
-        *found = p;
+      if (MayStartItem(header) && valid_at(header, p)) candidate = p;
+    }
+    if (candidate >= 0) {
+      if (!confirmed) {
+        *found = candidate;
         return err::kNone;
       }
+      uint8_t header[kHeaderSize];
+      std::memcpy(header, data + (candidate - base), kHeaderSize);
+      bool yes = false;
+      // This may move the window: the search goes on from a new span.
+      if (const int e = Confirmed(s, candidate, header, &yes);
+          e != err::kNone) {
+        return e;
+      }
+      if (yes) {
+        *found = candidate;
+        return err::kNone;
+      }
+      p = candidate + 1;
     }
-    s.position = p;
-    s.Tick();
+    if (p >= next_tick) {
+      s.position = p;
+      s.Tick();
+      next_tick = p + kPositionsPerTick;
+    }
   }
-  *found = std::max(from, limit + 1);
+  *found = std::max(from, to + 1);
+  return err::kNone;
+}
+
+// The position of the next item after the invalid one at `from` - 1, or
+// limit + 1 when no valid header follows. The first valid header is taken
+// when what it claims is confirmed (see Confirmed) and it is no blanked
+// item. Otherwise a confirmed header inside the stretch it claims is
+// taken instead: a blanked item claims nothing about what it covers, so
+// one found inside damage (where the from user 65535 of a real item can
+// land on the main type) never swallows items that are valid on their
+// own. When there is none, the first header is taken as it is. An error
+// number.
+int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
+  if (const int e = Search(s, from, limit, false, found); e != err::kNone) {
+    return e;
+  }
+  const int64_t first = *found;
+  if (first > limit) return err::kNone;
+  const uint8_t* bytes = nullptr;
+  if (const int e = s.packet.Fetch(first, kHeaderSize, &bytes);
+      e != err::kNone) {
+    return e;
+  }
+  uint8_t header[kHeaderSize];
+  std::memcpy(header, bytes, kHeaderSize);
+  ItemHeader h = ItemHeader::Decode(header);
+  CheckHeader(h, first, s.packet.Length());
+  if (h.main_type != kBlankedType) {
+    bool yes = false;
+    if (const int e = Confirmed(s, first, header, &yes); e != err::kNone) {
+      return e;
+    }
+    if (yes) return err::kNone;
+  }
+  const int64_t inside = std::min(limit, first + h.Size() - 1);
+  int64_t better = 0;
+  if (const int e = Search(s, first + 1, inside, true, &better);
+      e != err::kNone) {
+    return e;
+  }
+  *found = better <= inside ? better : first;
   return err::kNone;
 }
 

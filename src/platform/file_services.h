@@ -31,6 +31,22 @@ struct OpenRequest {
   bool truncate = false;  // empty the file
   // Create anew only: fails when the name exists; never follows a link.
   bool exclusive = false;
+  // Refuses a symbolic link at the name itself (kPathNotFound) instead of
+  // opening the file it points to.
+  bool no_follow = false;
+};
+
+// Who may use a file: its permission bits, owner and group.
+struct FileAttributes {
+  uint32_t mode = 0;  // the permission bits, 07777
+  uint32_t owner = 0;
+  uint32_t group = 0;
+};
+
+// Bytes in memory, one piece of a gathered write.
+struct ByteSpan {
+  const void* data;
+  size_t size;
 };
 
 class PlatformFile {
@@ -40,6 +56,19 @@ class PlatformFile {
   // the end of the file).
   virtual int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) = 0;
   virtual int WriteAt(int64_t offset, const void* buf, size_t n) = 0;
+  // Writes the pieces one after the other from a 0-based offset, with as
+  // few calls as the system allows.
+  virtual int WriteGathered(int64_t offset, const ByteSpan* pieces,
+                            size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      if (const int e = WriteAt(offset, pieces[i].data, pieces[i].size);
+          e != 0) {
+        return e;
+      }
+      offset += static_cast<int64_t>(pieces[i].size);
+    }
+    return 0;
+  }
   virtual int Length(int64_t* length) = 0;
   virtual int Truncate(int64_t length) = 0;
   // Flushes the file's data to the disk.
@@ -49,11 +78,32 @@ class PlatformFile {
   // to do. Only a hint: it guarantees nothing, and a file system that
   // cannot do it simply does not.
   virtual void StartWriteBack(int64_t /*offset*/, int64_t /*length*/) {}
-  // Whole-file open-file-description lock, not waiting: shared or
-  // exclusive. A lock held by another process gives kPermissionDenied.
+  // Whole-file lock, not waiting: shared or exclusive, an
+  // open-file-description lock and beside it a BSD flock of the same kind
+  // (other programs lock with one or the other, and the two kinds do not
+  // see each other). A lock held by another process gives
+  // kPermissionDenied.
   virtual int Lock(bool exclusive) = 0;
   virtual int Unlock() = 0;
   virtual FileKey Key() { return FileKey{}; }
+
+  // Copies n bytes of `source` from the 0-based source_offset to this file
+  // at `offset` inside the kernel, without passing them through the
+  // program. *copied is the number of bytes copied; fewer than n with the
+  // result 0 means that the file systems do not offer such a copy (or the
+  // source ended): the caller copies the rest by reading and writing.
+  virtual int CopyFrom(PlatformFile& /*source*/, int64_t /*source_offset*/,
+                       int64_t /*offset*/, int64_t /*n*/, int64_t* copied) {
+    *copied = 0;
+    return 0;
+  }
+  // The file's permission bits, owner and group; false when they cannot be
+  // told.
+  virtual bool Attributes(FileAttributes* /*out*/) { return false; }
+  // Gives the file the permission bits, and the owner and group as far as
+  // the process may set them (only root may give a file away). An error
+  // number when the permission bits could not be set.
+  virtual int SetAttributes(const FileAttributes& /*attributes*/) { return 0; }
 };
 
 class FileServices {
@@ -79,6 +129,16 @@ class FileServices {
   virtual int SyncDir(const std::string& dir) = 0;
   // Whether whole-file open-file-description locks are available.
   virtual bool SharingAvailable() = 0;
+  // The file that a path names now (following links, the name matched as
+  // Open matches it); unknown when there is none.
+  virtual FileKey KeyOf(const std::string& /*path*/) { return FileKey{}; }
+  // Closes a file whose name has gone to another file (a file replaced by
+  // a rename), so that closing it frees its storage, without waiting while
+  // the file system does that: for a large file that takes as long as
+  // copying it. Unlock it first; nothing else may use it afterwards.
+  virtual void CloseInBackground(std::unique_ptr<PlatformFile> file) {
+    file.reset();
+  }
 };
 
 }  // namespace vx2

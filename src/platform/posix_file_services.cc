@@ -2,8 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,10 +23,39 @@ namespace {
 
 int LastError() { return ErrorFromErrno(errno); }
 
+// File systems whose client builds flock out of the same byte-range locks
+// as the open-file-description lock: there a flock beside it would collide
+// with the process's own lock, and it adds nothing the other does not.
+bool FlockIsEmulated(int fd) {
+  constexpr long kNfs = 0x6969;
+  constexpr long kCifs = 0xFF534D42;
+  constexpr long kSmb2 = 0xFE534D42;
+  constexpr long kSmb = 0x517B;
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  const long type = static_cast<long>(fs.f_type);
+  return type == kNfs || type == kCifs || type == kSmb2 || type == kSmb;
+}
+
+// copy_file_range errors that mean "not offered here" rather than a fault:
+// other file systems, a kernel without it, a file kind it does not take.
+bool CopyRefused(int e) {
+  return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP ||
+         e == ENOTSUP || e == EBADF || e == ETXTBSY || e == EPERM;
+}
+
 class PosixFile : public PlatformFile {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // Hands the descriptor over; the object then closes nothing.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     size_t done = 0;
@@ -56,6 +90,41 @@ class PosixFile : public PlatformFile {
     return 0;
   }
 
+  int WriteGathered(int64_t offset, const ByteSpan* pieces,
+                    size_t count) override {
+    constexpr size_t kMaxPieces = 1024;  // IOV_MAX on Linux
+    struct iovec iov[kMaxPieces];
+    size_t next = 0;
+    size_t skip = 0;  // bytes of pieces[next] already written
+    while (next < count) {
+      size_t n = 0;
+      size_t bytes = 0;
+      for (size_t i = next; i < count && n < kMaxPieces; ++i, ++n) {
+        const size_t from = i == next ? skip : 0;
+        iov[n].iov_base =
+            const_cast<char*>(static_cast<const char*>(pieces[i].data) + from);
+        iov[n].iov_len = pieces[i].size - from;
+        bytes += iov[n].iov_len;
+      }
+      const ssize_t r = ::pwritev(fd_, iov, static_cast<int>(n), offset);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return LastError();
+      }
+      if (r == 0 && bytes > 0) return err::kDeviceFault;
+      offset += r;
+      // Past the pieces that went whole, into the one that went in part.
+      size_t left = static_cast<size_t>(r);
+      while (next < count && left >= pieces[next].size - skip) {
+        left -= pieces[next].size - skip;
+        skip = 0;
+        ++next;
+      }
+      skip += left;
+    }
+    return 0;
+  }
+
   int Length(int64_t* length) override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return LastError();
@@ -74,15 +143,67 @@ class PosixFile : public PlatformFile {
   }
 
   int Lock(bool exclusive) override {
-    return SetLock(exclusive ? F_WRLCK : F_RDLCK);
+    const int e = SetLock(exclusive ? F_WRLCK : F_RDLCK);
+    if (e != 0) return e;
+    if (FlockIsEmulated(fd_)) return 0;
+    if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) {
+      flocked_ = true;
+      return 0;
+    }
+    if (errno != EWOULDBLOCK) return 0;  // not offered: the other lock holds
+    SetLock(F_UNLCK);
+    return err::kPermissionDenied;
   }
-  int Unlock() override { return SetLock(F_UNLCK); }
+  int Unlock() override {
+    if (flocked_) ::flock(fd_, LOCK_UN);
+    flocked_ = false;
+    return SetLock(F_UNLCK);
+  }
 
   FileKey Key() override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return FileKey{};
     return FileKey{static_cast<uint64_t>(st.st_dev),
                    static_cast<uint64_t>(st.st_ino)};
+  }
+
+  int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
+               int64_t n, int64_t* copied) override {
+    *copied = 0;
+    const auto* from = dynamic_cast<const PosixFile*>(&source);
+    if (from == nullptr) return 0;
+    loff_t in = source_offset;
+    loff_t out = offset;
+    while (*copied < n) {
+      const ssize_t r = ::copy_file_range(from->fd_, &in, fd_, &out,
+                                          static_cast<size_t>(n - *copied), 0);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return CopyRefused(errno) ? 0 : LastError();
+      }
+      if (r == 0) break;  // the source ends, or the copy is not offered
+      *copied += r;
+    }
+    return 0;
+  }
+
+  bool Attributes(FileAttributes* out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return false;
+    out->mode = static_cast<uint32_t>(st.st_mode) & 07777;
+    out->owner = st.st_uid;
+    out->group = st.st_gid;
+    return true;
+  }
+
+  int SetAttributes(const FileAttributes& a) override {
+    // Owner and group first: a change of owner clears the set-id bits,
+    // which the permission bits then give back. Without the right to give
+    // the file away, the group alone, and failing that neither.
+    if (::fchown(fd_, a.owner, a.group) != 0) {
+      ::fchown(fd_, static_cast<uid_t>(-1), a.group);
+    }
+    return ::fchmod(fd_, static_cast<mode_t>(a.mode)) == 0 ? 0 : LastError();
   }
 
  private:
@@ -99,6 +220,7 @@ class PosixFile : public PlatformFile {
   }
 
   int fd_;
+  bool flocked_ = false;  // holds a flock beside the record lock
 };
 
 std::string DirOf(const std::string& path) {
@@ -232,6 +354,7 @@ int PosixFileServices::Open(const OpenRequest& r,
   if (r.create) flags |= O_CREAT;
   if (r.truncate) flags |= O_TRUNC;
   if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+  if (r.no_follow) flags |= O_NOFOLLOW;
   if (r.path.empty() || r.path.find('\0') != std::string::npos) {
     return err::kBadFileName;
   }
@@ -321,6 +444,48 @@ int PosixFileServices::SyncDir(const std::string& dir) {
   const int rc = ::fsync(fd) == 0 ? 0 : LastError();
   ::close(fd);
   return rc;
+}
+
+FileKey PosixFileServices::KeyOf(const std::string& path) {
+  const std::string found = MatchPath(path);
+  struct stat st;
+  if (found.empty() || ::stat(found.c_str(), &st) != 0) return FileKey{};
+  return FileKey{static_cast<uint64_t>(st.st_dev),
+                 static_cast<uint64_t>(st.st_ino)};
+}
+
+namespace {
+
+// The thread that closes a descriptor: the only work of the program that
+// runs beside the main thread, and it touches nothing else.
+void* CloseDescriptor(void* fd) {
+  ::close(static_cast<int>(reinterpret_cast<intptr_t>(fd)));
+  return nullptr;
+}
+
+}  // namespace
+
+void PosixFileServices::CloseInBackground(std::unique_ptr<PlatformFile> file) {
+  auto* posix = dynamic_cast<PosixFile*>(file.get());
+  if (posix == nullptr) return;  // closed by the reset on the way out
+  const int fd = posix->Release();
+  // The thread blocks every signal: a resize or a hang-up must interrupt
+  // the main thread's wait for a key, not this one.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    started =
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
+        pthread_create(&thread, &attr, CloseDescriptor,
+                       reinterpret_cast<void*>(static_cast<intptr_t>(fd))) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!started) ::close(fd);
 }
 
 bool PosixFileServices::SharingAvailable() {

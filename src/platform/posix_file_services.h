@@ -1,4 +1,5 @@
-// File services on Linux: open(2) with open-file-description locks.
+// File services on Linux: open(2) with open-file-description locks and
+// flock, copy_file_range for copies inside the kernel.
 #ifndef VX2_PLATFORM_POSIX_FILE_SERVICES_H_
 #define VX2_PLATFORM_POSIX_FILE_SERVICES_H_
 
@@ -19,6 +20,8 @@ class PosixFileServices : public FileServices {
   int64_t FreeBytes(const std::string& dir) override;
   int SyncDir(const std::string& dir) override;
   bool SharingAvailable() override;
+  FileKey KeyOf(const std::string& path) override;
+  void CloseInBackground(std::unique_ptr<PlatformFile> file) override;
 };
 
 // Whether a file name matches a DOS mask ("*" and "?", "*.*" matching names

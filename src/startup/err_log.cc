@@ -106,7 +106,8 @@ std::string LogLine(App& app, int error, std::string_view operation) {
   return line + "\n";
 }
 
-// A failing append writes nothing and never stops the report.
+// A failing append writes nothing and never stops the report. The log is
+// opened for text output, which never follows a link planted at its name.
 void AppendLogLine(App& app, int error, std::string_view operation) {
   const std::string path = app.start.start_dir.empty()
                                ? std::string(kLogName)

@@ -8,6 +8,7 @@
 #include "packet/find_packs.h"
 #include "startup/app.h"
 #include "startup/host_config.h"
+#include "startup/leftovers.h"
 #include "startup/settings_reader.h"
 #include "ui/exit.h"
 #include "ui/resource_file.h"
@@ -33,6 +34,7 @@ void Init(App& app) {
   ReadHostConfig(app);
   // FindPacks has said why when it found none.
   if (!FindPacks(app, false)) ExitProg(app, false);
+  RemoveLeftovers(app);
   InitScreen(app);
 }
 

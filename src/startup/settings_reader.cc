@@ -106,6 +106,11 @@ std::optional<ClockFormat> ClockValue(std::string_view value) {
 
 }  // namespace
 
+bool StartsIniSection(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string_view::npos && line[first] == '[';
+}
+
 int OptionIndex(std::string_view key) {
   for (int i = 0; i < kOptionCount; ++i) {
     if (kOptions[static_cast<size_t>(i)].key == key) return i;
@@ -223,11 +228,8 @@ void ReadINI(App& app) {
   }
   if (app.ini.section_found) {
     while (next(&raw)) {
+      if (StartsIniSection(raw)) break;  // the next section
       const std::string line = CleanLine(raw);
-      if (line.size() > 1 && line[0] == '[' &&
-          line.find(']', 1) != std::string::npos) {
-        break;  // the next section
-      }
       const size_t eq = line.size() > 1 ? line.find('=', 1) : std::string::npos;
       if (eq == std::string::npos) {
         if (!line.empty()) BadLine(app, line, "");

@@ -116,6 +116,12 @@ std::optional<bool> FlagWord(std::string_view value);
 bool ApplyOption(Settings& set, const OptionDef& option,
                  std::string_view value);
 
+// Whether a line of BRIQ.INI starts a section, and so ends the one before
+// it: its first character that is not a blank or a tab is "[". The reader
+// and the writer end the [VEXA2] section by this one rule, so that a line
+// such as "[DOORS ; was [GAMES]" belongs to the next section for both.
+bool StartsIniSection(std::string_view line);
+
 // Reads the [VEXA2] section of BRIQ.INI in the start directory over the
 // settings, when the file exists, and records in app.ini what it found.
 void ReadINI(App& app);

@@ -664,6 +664,78 @@ TEST(OpenFileTest, DiskFullAndReadErrorsSurfaceAsErrorNumbers) {
   EXPECT_EQ(FFile(t.app, pf)->Get(10001, buf, 24), err::kDeviceIo);
 }
 
+// Other Linux programs lock with flock, which record locks do not see:
+// FOpen takes one beside its record lock and honours those of others.
+TEST(FOpenTest, FlockOfAnotherProcessHoldsTheFileLikeARecordLock) {
+  struct Case {
+    const char* mode;
+    bool other_exclusive;
+    bool opens;
+  };
+  for (const Case& c : std::vector<Case>{{"B", true, false},
+                                         {"I", true, false},
+                                         {"B", false, false},
+                                         {"I", false, true}}) {
+    SCOPED_TRACE(std::string(c.mode) + (c.other_exclusive ? " EX" : " SH"));
+    TestApp t;
+    t.app.host.sharing = true;
+    t.app.set.max_retry = 1;
+    t.dir.Write("PACK.NET", "data");
+    LockHolder other(t.dir.File("PACK.NET"), c.other_exclusive,
+                     test::LockKind::kFlock);
+    ASSERT_TRUE(other.holding());
+    const int16_t fn = FOpen(t.app, c.mode, t.dir.File("PACK.NET"), 0, true);
+    EXPECT_EQ(fn != 0, c.opens);
+    EXPECT_EQ(t.console.out.find("TIMEOUT") == std::string::npos, c.opens);
+  }
+  // And while FOpen holds a file, a program using flock stays out.
+  TestApp t;
+  t.app.host.sharing = true;
+  t.dir.Write("PACK.NET", "data");
+  const std::string path = t.dir.File("PACK.NET");
+  const int16_t fn = FOpen(t.app, "B", path, 0, true);
+  ASSERT_NE(fn, 0);
+  EXPECT_FALSE(OtherProcessCanLock(path, false, test::LockKind::kFlock));
+  FClose(t.app, fn);
+  EXPECT_TRUE(OtherProcessCanLock(path, true, test::LockKind::kFlock));
+}
+
+// A lock guards the file it was taken on. When another program renames a
+// new file over the name between the open and the lock, FOpen opens the
+// name again and holds the file that is there now.
+TEST(FOpenTest, AFileReplacedBeforeItsLockIsOpenedAgain) {
+  TestApp t;
+  t.app.host.sharing = true;
+  t.dir.Write("PACK.NET", "old packet");
+  t.dir.Write("NEW.TMP", "new packet");
+  const std::string path = t.dir.File("PACK.NET");
+  t.files.ReplaceAfterOpen("PACK.NET", t.dir.File("NEW.TMP"));
+  const int16_t fn = FOpen(t.app, "B", path, 0, true);
+  ASSERT_NE(fn, 0);
+  char buf[10];
+  ASSERT_EQ(FFile(t.app, fn)->Get(1, buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf, sizeof buf), "new packet");
+  EXPECT_FALSE(OtherProcessCanLock(path, false));
+  EXPECT_EQ(t.console.out, "");
+  FClose(t.app, fn);
+}
+
+// The text the program writes goes into the file of that name, never
+// through a link planted there to a file elsewhere.
+TEST(FOpenTest, TextOutputRefusesAPlantedLink) {
+  for (const char* mode : {"A", "O"}) {
+    SCOPED_TRACE(mode);
+    TestApp t;
+    t.dir.Write("VICTIM", "precious");
+    ASSERT_EQ(
+        ::symlink(t.dir.File("VICTIM").c_str(), t.dir.File("OUT.TXT").c_str()),
+        0);
+    const int16_t fn = FOpen(t.app, mode, t.dir.File("OUT.TXT"));
+    EXPECT_EQ(fn, 0);
+    EXPECT_EQ(t.dir.Read("VICTIM"), "precious");
+  }
+}
+
 TEST(FOpenTest, TooManyOpenFilesEndsTheProgram) {
   TestApp t;
   t.dir.Write("ONE", "1");

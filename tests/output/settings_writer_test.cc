@@ -1,6 +1,7 @@
 #include "output/settings_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/error_numbers.h"
@@ -210,6 +211,55 @@ TEST(WriteINI, BackupHoldsTheOldFile) {
   WriteINI(t.app, true);
   EXPECT_EQ(t.dir.Read("BRIQ_INI.VX2"), "[BBS]\nA=1\n[VEXA2]\nSOUND=OFF\n");
   EXPECT_EQ(t.dir.Read("BRIQ.INI"), "[BBS]\nA=1\n" + Section("\n") + "\n");
+}
+
+struct Owner {
+  mode_t mode;
+  uid_t uid;
+  gid_t gid;
+  bool operator==(const Owner&) const = default;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat st = {};
+  ::stat(path.c_str(), &st);
+  return Owner{st.st_mode & 07777, st.st_uid, st.st_gid};
+}
+
+// BRIQ.INI keeps its permission bits, owner and group (the last two where
+// the process may set them: as root, a file of another user); an older
+// backup keeps its own, a first backup takes those of BRIQ.INI.
+TEST(WriteINI, TheFileAndItsBackupKeepModeOwnerAndGroup) {
+  const bool root = ::geteuid() == 0;
+  for (bool older_backup : {false, true}) {
+    SCOPED_TRACE(older_backup);
+    test::TestApp t;
+    t.dir.Write("BRIQ.INI", "[BBS]\r\n");
+    const std::string ini = t.dir.File("BRIQ.INI");
+    const std::string backup = t.dir.File("BRIQ_INI.VX2");
+    ASSERT_EQ(::chmod(ini.c_str(), 0640), 0);
+    if (older_backup) {
+      t.dir.Write("BRIQ_INI.VX2", "older");
+      ASSERT_EQ(::chmod(backup.c_str(), 0600), 0);
+    }
+    if (root && (::chown(ini.c_str(), 4321, 4322) != 0 ||
+                 (older_backup && ::chown(backup.c_str(), 4323, 4324) != 0))) {
+      GTEST_SKIP() << "owners cannot be changed on this file system";
+    }
+    const Owner ini_before = OwnerOf(ini);
+    const Owner backup_before = older_backup ? OwnerOf(backup) : ini_before;
+    WriteINI(t.app, true);
+    EXPECT_EQ(t.dir.Read("BRIQ.INI"), "[BBS]\r\n\r\n" + Section());
+    EXPECT_EQ(t.dir.Read("BRIQ_INI.VX2"), "[BBS]\r\n");
+    EXPECT_TRUE(OwnerOf(ini) == ini_before);
+    EXPECT_TRUE(OwnerOf(backup) == backup_before);
+    if (root) {
+      EXPECT_EQ(OwnerOf(ini).uid, 4321u);
+    }
+  }
+  if (!root)
+    GTEST_SKIP() << "only the modes were tested: giving files to "
+                    "another user needs root";
 }
 
 TEST(BackupINI, DoesNothingWithoutTheFile) {

@@ -1,14 +1,18 @@
 #include "packet/rewrite.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +23,7 @@
 #include "items/item_access.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
+#include "support/lock_holder.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
@@ -33,7 +38,6 @@ using fixture::Packet;
 constexpr uint16_t kHost = 7;
 constexpr char kFile[] = "P1.NET";
 constexpr int64_t kHour = 3600;
-constexpr int64_t kDay = 24 * kHour;
 
 // An item of its own text, to node 2 unless addressed otherwise.
 Item Text(const std::string& text) {
@@ -291,6 +295,45 @@ TEST_F(RewriteTest, DestinationsAreSortedNormalisedAndDropped) {
   }
 }
 
+struct Owner {
+  mode_t mode;
+  uid_t uid;
+  gid_t gid;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat st = {};
+  ::stat(path.c_str(), &st);
+  return Owner{st.st_mode & 07777, st.st_uid, st.st_gid};
+}
+
+// The network software must keep its access to the packet: the rewritten
+// packet has the old one's permission bits, and its owner and group where
+// the process may set them (as root: a packet of another user).
+TEST_F(RewriteTest, TheNewPacketKeepsModeOwnerAndGroup) {
+  const std::string path = Dir() + kFile;
+  ASSERT_TRUE(fixture::WriteFile(path, Packet().Add(Text("a")).bytes()));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Run();
+  EXPECT_EQ(OwnerOf(path).mode, 0640u);
+
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a packet to another user needs root";
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  if (::chown(path.c_str(), 4321, 4322) != 0) {
+    GTEST_SKIP() << "owners cannot be changed on this file system";
+  }
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Run();
+  const Owner now = OwnerOf(path);
+  EXPECT_EQ(now.mode, 0660u);
+  EXPECT_EQ(now.uid, 4321u);
+  EXPECT_EQ(now.gid, 4322u);
+  EXPECT_EQ(PacketText(), AsString(Text("a").Encode()));
+}
+
 TEST_F(RewriteTest, AOneEntryListBecomesToNodeTwoBytesShorter) {
   Item i = Listed("abc", {300});
   Load(Packet().Add(i));
@@ -329,6 +372,13 @@ TEST_F(RewriteTest, TheListEntryGetsTheNewSize) {
   Run();
   EXPECT_EQ(t.app.lists.packs[1].size, 1);
   EXPECT_EQ(t.app.lists.packs[2].size, 24 + 3);
+
+  // The packet as the first entry of the list.
+  t.app.lists.packs.erase(t.app.lists.packs.begin() + 1);
+  t.app.lists.packs[1].size = 1;
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Run();
+  EXPECT_EQ(t.app.lists.packs[1].size, 24 + 3);
 }
 
 TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
@@ -336,6 +386,7 @@ TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
     SCOPED_TRACE(lines);
     test::TestApp a;
     Prepare(a);
+    a.clock.step_ms = 0;  // the last item comes within the same moment
     SetMode(a.app, lines);
     const int row = lines == 43 ? 18 : lines == 50 ? 21 : 9;
     Packet p;
@@ -516,6 +567,108 @@ TEST_F(RewriteTest, APacketShorterThanItsIndexIsLeftAsItIs) {
   EXPECT_EQ(t.Text(21, 6, 40), "Error: Unable to rewrite TestNet P1.NET!");
 }
 
+// Another program that waits for the packet's lock as the network software
+// does (blocking), then checks that the name still names the file it
+// locked (opening it again when not) and appends an item. It writes one
+// byte to `ready` just before it starts to wait.
+pid_t StartAppender(const std::string& path, const Bytes& item, int ready) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (int round = 0; round < 8; ++round) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    if (fd < 0) ::_exit(2);
+    if (round == 0) (void)!::write(ready, "r", 1);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLKW, &fl) != 0) ::_exit(3);
+    struct stat locked = {}, named = {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+      const bool ok = ::pwrite(fd, item.data(), item.size(), locked.st_size) ==
+                      static_cast<ssize_t>(item.size());
+      ::_exit(ok ? 0 : 4);
+    }
+    ::close(fd);
+  }
+  ::_exit(5);
+}
+
+// Whether some process waits for a lock on the file (the kernel's table of
+// locks marks waiters with "->").
+bool SomeoneWaitsFor(const std::string& path) {
+  struct stat st = {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  std::ifstream in("/proc/locks");
+  const std::string locks((std::istreambuf_iterator<char>(in)),
+                          std::istreambuf_iterator<char>());
+  size_t at = 0;
+  while ((at = locks.find("->", at)) != std::string::npos) {
+    const size_t end = locks.find('\n', at);
+    if (locks.substr(at, end - at).find(inode) != std::string::npos) {
+      return true;
+    }
+    at = end;
+  }
+  return false;
+}
+
+// A program that waits for the packet's lock while it is rewritten gets it
+// only once the new packet is in place: what it appends then is in the new
+// packet, not lost with the old one.
+TEST_F(RewriteTest, AProgramWaitingForTheLockAppendsToTheNewPacket) {
+  const std::string path = Dir() + kFile;
+  const Item appended = Text("appended by the network software");
+  for (int trial = 0; trial < 3; ++trial) {
+    SCOPED_TRACE(trial);
+    Packet p;
+    for (int i = 0; i < 200; ++i) p.Add(Text(std::string(500, 'a' + i % 26)));
+    ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+    t.app.host.sharing = true;
+    ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+    Flag(1, kFlagDeleted);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = StartAppender(path, appended.Encode(), ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    for (int i = 0; i < 5000 && !SomeoneWaitsFor(path); ++i) ::usleep(1000);
+    ASSERT_TRUE(SomeoneWaitsFor(path));
+    Run();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Packet want;
+    for (int i = 1; i < 200; ++i) {
+      want.Add(Text(std::string(500, 'a' + i % 26)));
+    }
+    want.Add(appended);
+    const std::string now = PacketText();
+    EXPECT_EQ(now.size(), want.bytes().size());
+    EXPECT_TRUE(now == AsString(want.bytes())) << "the appended item is lost";
+  }
+}
+
+// A program that holds the packet with a BSD flock keeps the viewer out:
+// the packet is neither loaded nor rewritten under it.
+TEST_F(RewriteTest, AFlockOfAnotherProgramStopsTheRewrite) {
+  const std::string path = Dir() + kFile;
+  const Packet p = Packet().Add(Text("one")).Add(Text("two"));
+  ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+  t.app.host.sharing = true;
+  t.app.set.max_retry = 1;
+  test::LockHolder other(path, true, test::LockKind::kFlock);
+  ASSERT_TRUE(other.holding());
+  EXPECT_FALSE(Scan(t.app, Dir(), kFile));
+  Run();
+  EXPECT_EQ(PacketText(), AsString(p.bytes()));
+  EXPECT_FALSE(TempLeft());
+}
+
 // Unmounts on the way out, whatever happens.
 class SmallFileSystem {
  public:
@@ -554,9 +707,42 @@ TEST_F(RewriteTest, AFullRealFileSystemLeavesThePacketAndNoCopy) {
   EXPECT_EQ(t.Text(21, 6, 36), "Error: Disk is full!  Can't rewrite!");
 }
 
+// Long runs of items that stay as they are go over by a copy inside the
+// kernel; where the file system refuses such copies, the program copies
+// them itself. Either way the new packet is the same.
+TEST_F(RewriteTest, KernelCopiesAndTheirRefusalMakeTheSamePacket) {
+  Packet in, want;
+  for (int i = 0; i < 600; ++i) {
+    Item it = i % 200 == 7 ? Listed("listed", {300, 12, 45})
+                           : Text(std::string(1500 + i, 'a' + i % 26));
+    it.from_node = static_cast<uint16_t>(1 + i);
+    in.Add(it);
+    if (i == 3 || i == 400) continue;  // deleted below
+    if (i % 200 == 7) it.To({12, 45, 300});
+    want.Add(it);
+  }
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "inside the kernel");
+    test::TestApp a;
+    Prepare(a);
+    LoadInto(a, a.dir.path() + "/", in);
+    for (int32_t n : {4, 401}) {
+      IndexRecord r;
+      ASSERT_EQ(ReadIndex(a.app, n, &r), 0);
+      r.flags = kFlagDeleted;
+      ASSERT_EQ(WriteIndex(a.app, n, r), 0);
+    }
+    a.files.RefuseKernelCopy(refuse);
+    Rewrite(a.app, a.dir.path() + "/", kFile);
+    EXPECT_TRUE(a.dir.Read(kFile) == AsString(want.bytes()));
+    EXPECT_EQ(a.files.kernel_copies() > 0, !refuse);
+  }
+}
+
 // A crash or a power loss during a rewrite: the packet on disk is always
 // the old or the new one, whole. A child process rewrites a big packet and
-// is killed at a random moment, many times over.
+// is killed at a random moment, many times over, with copies inside the
+// kernel and with the file system refusing them.
 TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
   Packet p;
   for (int i = 0; i < 1000; ++i) {
@@ -590,25 +776,29 @@ TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
     return WIFEXITED(status);
   };
 
-  ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(run_child(std::chrono::microseconds(-1)));
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);
-  const std::string new_bytes = t.dir.Read(kFile);
-  ASSERT_EQ(new_bytes, old_bytes.substr(p.positions()[1] - 1));
-
-  std::mt19937 random(20261231);
-  std::uniform_int_distribution<int64_t> moment(0, whole.count() * 11 / 10);
   int old_seen = 0, new_seen = 0;
-  for (int round = 0; round < 24; ++round) {
+  for (bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "kernel copies refused" : "kernel copies");
+    t.files.RefuseKernelCopy(refuse);
     ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
-    run_child(std::chrono::microseconds(moment(random)));
-    const std::string now = t.dir.Read(kFile);
-    const bool whole = now == old_bytes || now == new_bytes;
-    ASSERT_TRUE(whole) << "round " << round << ": a packet of " << now.size()
-                       << " bytes";
-    (now == old_bytes ? old_seen : new_seen)++;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run_child(std::chrono::microseconds(-1)));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    const std::string new_bytes = t.dir.Read(kFile);
+    ASSERT_TRUE(new_bytes == old_bytes.substr(p.positions()[1] - 1));
+
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int64_t> moment(0, whole.count() * 11 / 10);
+    for (int round = 0; round < 16; ++round) {
+      ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
+      run_child(std::chrono::microseconds(moment(random)));
+      const std::string now = t.dir.Read(kFile);
+      const bool whole = now == old_bytes || now == new_bytes;
+      ASSERT_TRUE(whole) << "round " << round << ": a packet of " << now.size()
+                         << " bytes";
+      (now == old_bytes ? old_seen : new_seen)++;
+    }
   }
   RecordProperty("old", old_seen);
   RecordProperty("new", new_seen);

@@ -211,5 +211,96 @@ TEST(PosixFileServicesTest, DeleteRenameAndDirectories) {
   EXPECT_EQ(fs.SyncDir(dir.path()), 0);
 }
 
+std::unique_ptr<PlatformFile> OpenRw(PosixFileServices& fs,
+                                     const std::string& path,
+                                     bool create = false) {
+  OpenRequest r;
+  r.path = path;
+  r.access = FileAccess::kReadWrite;
+  r.create = create;
+  std::unique_ptr<PlatformFile> f;
+  EXPECT_EQ(fs.Open(r, &f), 0) << path;
+  return f;
+}
+
+// The pieces of a copy: inside the kernel (the source ending early copies
+// what there is), gathered writes of more pieces than one call takes, the
+// file's attributes, and the file a name stands for.
+TEST(PosixFileServicesTest, CopiesGatheredWritesAttributesAndKeys) {
+  TempDir dir;
+  PosixFileServices fs;
+  std::string src(100000, '\0');
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<char>(i * 7);
+  dir.Write("SRC", src);
+  auto from = OpenRw(fs, dir.File("SRC"));
+  auto to = OpenRw(fs, dir.File("DST"), true);
+  ASSERT_EQ(to->WriteAt(0, "head", 4), 0);
+  int64_t copied = 0;
+  ASSERT_EQ(to->CopyFrom(*from, 10, 4, 50000, &copied), 0);
+  EXPECT_EQ(copied, 50000);
+  ASSERT_EQ(to->CopyFrom(*from, 99990, 50004, 100, &copied), 0);
+  EXPECT_EQ(copied, 10);  // the source ends
+  EXPECT_EQ(dir.Read("DST"),
+            "head" + src.substr(10, 50000) + src.substr(99990));
+
+  std::vector<std::string> parts;
+  std::vector<ByteSpan> spans;
+  std::string joined;
+  for (int i = 0; i < 2500; ++i)
+    parts.push_back(std::string(i % 7, 'a' + i % 26));
+  for (const std::string& p : parts) {
+    spans.push_back(ByteSpan{p.data(), p.size()});
+    joined += p;
+  }
+  auto g = OpenRw(fs, dir.File("GATHER"), true);
+  ASSERT_EQ(g->WriteGathered(3, spans.data(), spans.size()), 0);
+  EXPECT_EQ(dir.Read("GATHER"), std::string(3, '\0') + joined);
+  OpenRequest full;
+  full.path = "/dev/full";
+  full.access = FileAccess::kWrite;
+  std::unique_ptr<PlatformFile> f;
+  ASSERT_EQ(fs.Open(full, &f), 0);
+  EXPECT_EQ(f->WriteGathered(0, spans.data(), spans.size()), err::kDiskFull);
+
+  FileAttributes a;
+  ASSERT_TRUE(from->Attributes(&a));
+  a.mode = 0604;
+  ASSERT_EQ(to->SetAttributes(a), 0);
+  FileAttributes b;
+  ASSERT_TRUE(to->Attributes(&b));
+  EXPECT_EQ(b.mode, 0604u);
+  EXPECT_EQ(b.owner, a.owner);
+
+  EXPECT_TRUE(fs.KeyOf(dir.File("src")) == from->Key());
+  EXPECT_FALSE(fs.KeyOf(dir.File("NONE")).Known());
+}
+
+TEST(PosixFileServicesTest, NoFollowRefusesALinkAndCloseInBackgroundCloses) {
+  TempDir dir;
+  PosixFileServices fs;
+  dir.Write("VICTIM", "precious");
+  ASSERT_EQ(::symlink(dir.File("VICTIM").c_str(), dir.File("LINK").c_str()), 0);
+  OpenRequest r;
+  r.path = dir.File("LINK");
+  r.access = FileAccess::kWrite;
+  r.no_follow = true;
+  std::unique_ptr<PlatformFile> f;
+  EXPECT_EQ(fs.Open(r, &f), err::kPathNotFound);
+
+  // A closed file lets another descriptor of it take a lock it held.
+  auto held = OpenRw(fs, dir.File("VICTIM"));
+  ASSERT_EQ(held->Lock(true), 0);
+  ASSERT_EQ(held->Unlock(), 0);
+  ASSERT_EQ(held->Lock(true), 0);
+  auto other = OpenRw(fs, dir.File("VICTIM"));
+  fs.CloseInBackground(std::move(held));
+  bool free = false;
+  for (int i = 0; i < 2000 && !free; ++i) {
+    free = other->Lock(true) == 0;
+    if (!free) ::usleep(1000);
+  }
+  EXPECT_TRUE(free);
+}
+
 }  // namespace
 }  // namespace vx2

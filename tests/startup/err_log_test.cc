@@ -1,6 +1,7 @@
 #include "startup/err_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -134,6 +135,18 @@ TEST_F(ErrLogTest, LogLineHasTheFixedFormat) {
             "03-07-2026 09:05:07 P0001.NET    Error  53 in GetItem [Item #12]\n"
             "03-07-2026 09:05:07              Error  62 in ReadINI\n"
             "03-07-2026 09:05:07 P0001.NET    Error   5 in Validate\n");
+}
+
+// A link planted as ERRLOG.VX2 would send the line into a file outside
+// the BBS: it is not followed, and the report goes on without the line.
+TEST_F(ErrLogTest, APlantedLinkAsTheLogIsNotFollowed) {
+  t.app.start.log = true;
+  t.dir.Write("outside/LOG", "system file\n");
+  ASSERT_EQ(::symlink(t.dir.File("outside/LOG").c_str(),
+                      t.dir.File("ERRLOG.VX2").c_str()),
+            0);
+  EXPECT_EQ(Report(t, 53, "GetItem"), -1);
+  EXPECT_EQ(t.dir.Read("outside/LOG"), "system file\n");
 }
 
 TEST_F(ErrLogTest, WithoutLogSwitchNoFileIsWritten) {

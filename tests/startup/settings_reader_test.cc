@@ -217,5 +217,25 @@ TEST(ReadINI, WrittenSectionReadsBackWhole) {
   EXPECT_TRUE(InvalidLines(t).empty());
 }
 
+// A section header with a comment that holds a "[" of its own ends the
+// [VEXA2] section for the reader as for the writer: after one update the
+// file reads clean, and the other section keeps its lines.
+TEST(ReadINI, ASectionHeaderWithACommentEndsTheSectionOnceUpdated) {
+  test::TestApp t;
+  const std::string doors = "[DOORS ; was [GAMES]\r\nDOOR1 = LORD\r\n";
+  t.dir.Write("BRIQ.INI", "[VEXA2]\r\nSOUND = OFF\r\n" + doors);
+  ReadINI(t.app);
+  EXPECT_TRUE(IniNeedsUpdate(t.app));  // 43 options are missing
+  EXPECT_TRUE(InvalidLines(t).empty());
+  WriteINI(t.app, false);
+  t.console.out.clear();
+  ReadINI(t.app);
+  EXPECT_FALSE(IniNeedsUpdate(t.app));
+  EXPECT_TRUE(InvalidLines(t).empty());
+  EXPECT_FALSE(t.app.set.sound);
+  const std::string file = t.dir.Read("BRIQ.INI");
+  EXPECT_EQ(file.substr(file.size() - doors.size()), doors);
+}
+
 }  // namespace
 }  // namespace vx2

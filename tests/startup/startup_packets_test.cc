@@ -1,12 +1,18 @@
 // The packets at start-up: found before the first paint, or the program
 // ends on the console; then the first packet chosen and loaded.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/fixtures.h"
 #include "platform/key_source.h"
+#include "platform/posix_file_services.h"
 #include "startup/browser.h"
 #include "startup/init.h"
 #include "support/test_app.h"
@@ -78,6 +84,69 @@ TEST_F(StartupPacketsTest, MainLoadsThePacketChosen) {
   EXPECT_NE(t.app.pkt.packet_fn, 0);
   EXPECT_EQ(t.Text(7, 37, 6), "P1.NET");
   EXPECT_TRUE(t.dir.Exists("TEMP/P1.VX2"));
+}
+
+// Holds files locked as a running instance does, until it is killed.
+class Instance {
+ public:
+  explicit Instance(const std::vector<std::string>& paths) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      PosixFileServices fs;
+      std::vector<std::unique_ptr<PlatformFile>> held;
+      for (const std::string& path : paths) {
+        OpenRequest r;
+        r.path = path;
+        r.access = FileAccess::kReadWrite;
+        r.create = true;
+        std::unique_ptr<PlatformFile> f;
+        if (fs.Open(r, &f) == 0 && f->Lock(true) == 0) {
+          held.push_back(std::move(f));
+        }
+      }
+      (void)!::write(ready[1], "r", 1);
+      for (;;) ::pause();
+    }
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~Instance() { Kill(); }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// What an instance killed with kill -9 left (its rewrite's temporary file,
+// its item index) goes at start-up; what a running instance holds stays,
+// and so do the files of other instances.
+TEST_F(StartupPacketsTest, LeftoversOfAKilledInstanceGoThoseInUseStay) {
+  for (const char* name : {"NETA/P1.NET", "NETA/P2.NET"}) {
+    fixture::WriteFile(t.dir.File(name), fixture::Packet().Add({}).bytes());
+  }
+  Instance killed({t.dir.File("NETA/_VX2_TMP.001"), t.dir.File("TEMP/P1.VX2")});
+  killed.Kill();
+  Instance running({t.dir.File("TEMP/P2.VX2")});
+  t.dir.Write("NETA/_VX2_TMP.002", "another instance's");
+  t.dir.Write("TEMP/OTHER.VX2", "not of a packet found");
+  ASSERT_TRUE(t.dir.Exists("NETA/_VX2_TMP.001"));
+  ASSERT_TRUE(t.dir.Exists("TEMP/P1.VX2"));
+  Init(t.app);
+  EXPECT_FALSE(t.dir.Exists("NETA/_VX2_TMP.001"));
+  EXPECT_FALSE(t.dir.Exists("TEMP/P1.VX2"));
+  EXPECT_TRUE(t.dir.Exists("TEMP/P2.VX2"));
+  EXPECT_TRUE(t.dir.Exists("NETA/_VX2_TMP.002"));
+  EXPECT_TRUE(t.dir.Exists("TEMP/OTHER.VX2"));
+  EXPECT_TRUE(t.dir.Exists("NETA/P1.NET"));
 }
 
 }  // namespace

@@ -23,16 +23,21 @@ class FaultyFile : public PlatformFile {
              FaultyFiles::Faults* faults)
       : real_(std::move(real)), name_(std::move(name)), faults_(faults) {}
 
+  // Whether the file has a bad spot in the 0-based range.
+  bool BadIn(int64_t offset, int64_t n) const {
+    auto it = faults_->read_errors.find(name_);
+    if (it == faults_->read_errors.end()) return false;
+    for (int64_t bad : it->second) {
+      if (bad >= offset && bad < offset + n) return true;
+    }
+    return false;
+  }
+
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     ++faults_->reads;
-    auto it = faults_->read_errors.find(name_);
-    if (it != faults_->read_errors.end()) {
-      for (int64_t bad : it->second) {
-        if (bad >= offset && bad < offset + static_cast<int64_t>(n)) {
-          *got = 0;
-          return err::kDeviceIo;
-        }
-      }
+    if (BadIn(offset, static_cast<int64_t>(n))) {
+      *got = 0;
+      return err::kDeviceIo;
     }
     return real_->ReadAt(offset, buf, n, got);
   }
@@ -50,6 +55,45 @@ class FaultyFile : public PlatformFile {
     return real_->WriteAt(offset, buf, n);
   }
 
+  // Whole when the disk has room for all of it, else piece by piece up to
+  // where the disk fills.
+  int WriteGathered(int64_t offset, const ByteSpan* pieces,
+                    size_t count) override {
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) bytes += pieces[i].size;
+    int64_t& budget = faults_->write_budget;
+    if (budget >= 0 && static_cast<int64_t>(bytes) > budget) {
+      return PlatformFile::WriteGathered(offset, pieces, count);
+    }
+    ++faults_->writes;
+    if (budget >= 0) budget -= static_cast<int64_t>(bytes);
+    return real_->WriteGathered(offset, pieces, count);
+  }
+
+  // Kernel copies meet the same full disk and bad spots as reads and
+  // writes.
+  int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
+               int64_t n, int64_t* copied) override {
+    *copied = 0;
+    auto* from = dynamic_cast<FaultyFile*>(&source);
+    if (faults_->refuse_copy || from == nullptr) return 0;
+    if (from->BadIn(source_offset, n)) return err::kDeviceIo;
+    ++faults_->kernel_copies;
+    int64_t& budget = faults_->write_budget;
+    if (budget >= 0 && n > budget) {
+      const int64_t fits = budget;
+      budget = 0;
+      if (fits > 0) {
+        real_->CopyFrom(*from->real_, source_offset, offset, fits, copied);
+      }
+      return err::kDiskFull;
+    }
+    const int e =
+        real_->CopyFrom(*from->real_, source_offset, offset, n, copied);
+    if (budget >= 0) budget -= *copied;
+    return e;
+  }
+
   int Length(int64_t* length) override { return real_->Length(length); }
   int Truncate(int64_t length) override { return real_->Truncate(length); }
   int Sync() override { return real_->Sync(); }
@@ -59,6 +103,12 @@ class FaultyFile : public PlatformFile {
   int Lock(bool exclusive) override { return real_->Lock(exclusive); }
   int Unlock() override { return real_->Unlock(); }
   FileKey Key() override { return real_->Key(); }
+  bool Attributes(FileAttributes* out) override {
+    return real_->Attributes(out);
+  }
+  int SetAttributes(const FileAttributes& a) override {
+    return real_->SetAttributes(a);
+  }
 
  private:
   std::unique_ptr<PlatformFile> real_;
@@ -77,10 +127,17 @@ void FaultyFiles::FailOpen(const std::string& name, int error, int times,
   faults_.open_faults[UpperShortName(name)] = {error, times, for_writing};
 }
 
+void FaultyFiles::ReplaceAfterOpen(const std::string& name,
+                                   const std::string& replacement) {
+  faults_.replace_after_open[UpperShortName(name)] = replacement;
+}
+
 void FaultyFiles::Clear() {
   faults_.write_budget = -1;
   faults_.read_errors.clear();
   faults_.open_faults.clear();
+  faults_.refuse_copy = false;
+  faults_.replace_after_open.clear();
 }
 
 int FaultyFiles::Open(const OpenRequest& request,
@@ -96,6 +153,11 @@ int FaultyFiles::Open(const OpenRequest& request,
   std::unique_ptr<PlatformFile> real;
   const int e = posix_.Open(request, &real);
   if (e != 0) return e;
+  auto replace = faults_.replace_after_open.find(name);
+  if (replace != faults_.replace_after_open.end()) {
+    posix_.Rename(replace->second, request.path);
+    faults_.replace_after_open.erase(replace);
+  }
   *file = std::make_unique<FaultyFile>(std::move(real), name, &faults_);
   return 0;
 }
@@ -126,5 +188,9 @@ int64_t FaultyFiles::FreeBytes(const std::string& dir) {
 int FaultyFiles::SyncDir(const std::string& dir) { return posix_.SyncDir(dir); }
 
 bool FaultyFiles::SharingAvailable() { return posix_.SharingAvailable(); }
+
+FileKey FaultyFiles::KeyOf(const std::string& path) {
+  return posix_.KeyOf(path);
+}
 
 }  // namespace vx2::test

@@ -30,6 +30,15 @@ class FaultyFiles : public FileServices {
   // the openings that ask for write access fail (a read-only file).
   void FailOpen(const std::string& name, int error, int times = -1,
                 bool for_writing = false);
+  // Copies inside the kernel are refused, as by a file system that does
+  // not offer them: the program must read and write instead.
+  void RefuseKernelCopy(bool refuse = true) { faults_.refuse_copy = refuse; }
+  // Right after the next opening of `name` (last component, without regard
+  // to case), and before the program can lock it, the file at
+  // `replacement` is renamed over it: another program replaced the file
+  // meanwhile.
+  void ReplaceAfterOpen(const std::string& name,
+                        const std::string& replacement);
   // No more faults (the counts stay).
   void Clear();
 
@@ -49,6 +58,7 @@ class FaultyFiles : public FileServices {
   int64_t FreeBytes(const std::string& dir) override;
   int SyncDir(const std::string& dir) override;
   bool SharingAvailable() override;
+  FileKey KeyOf(const std::string& path) override;
 
   // Shared with the open files, which may outlive a Clear().
   struct Faults {
@@ -60,10 +70,14 @@ class FaultyFiles : public FileServices {
       bool for_writing;
     };
     std::map<std::string, OpenFault> open_faults;  // upper name
+    bool refuse_copy = false;
+    std::map<std::string, std::string> replace_after_open;  // upper name
     int reads = 0;
     int writes = 0;
     int opens = 0;
+    int kernel_copies = 0;  // copies done inside the kernel
   };
+  int kernel_copies() const { return faults_.kernel_copies; }
 
  private:
   PosixFileServices posix_;

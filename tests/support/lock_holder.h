@@ -1,6 +1,7 @@
 // Another process that holds a file locked, the way the BBS's programs do:
-// a child process takes a whole-file open-file-description lock and keeps
-// it until the holder is destroyed.
+// a child process takes a whole-file open-file-description lock (or a BSD
+// flock, as other Linux programs do) and keeps it until the holder is
+// destroyed.
 #ifndef VX2_TESTS_SUPPORT_LOCK_HOLDER_H_
 #define VX2_TESTS_SUPPORT_LOCK_HOLDER_H_
 
@@ -8,10 +9,13 @@
 
 namespace vx2::test {
 
+enum class LockKind { kRecord, kFlock };
+
 class LockHolder {
  public:
   // Starts the child and waits until it holds the lock (or failed to).
-  LockHolder(const std::string& path, bool exclusive);
+  LockHolder(const std::string& path, bool exclusive,
+             LockKind kind = LockKind::kRecord);
   ~LockHolder();
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
@@ -26,7 +30,8 @@ class LockHolder {
 
 // Whether another process could lock the whole file now (it lets go at
 // once).
-bool OtherProcessCanLock(const std::string& path, bool exclusive);
+bool OtherProcessCanLock(const std::string& path, bool exclusive,
+                         LockKind kind = LockKind::kRecord);
 
 }  // namespace vx2::test
 

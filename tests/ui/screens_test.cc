@@ -15,8 +15,6 @@ namespace {
 
 using test::TestApp;
 
-const char kMark = static_cast<char>(254);
-
 // Every cell different, with blinking and non-blinking attributes.
 void FillPattern(CellScreen& s) {
   for (int r = 1; r <= s.Rows(); ++r) {
