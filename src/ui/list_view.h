@@ -6,10 +6,10 @@
 #ifndef VX2_UI_LIST_VIEW_H_
 #define VX2_UI_LIST_VIEW_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "ui/scroll_list.h"
@@ -59,8 +59,8 @@ struct ViewKey {
 };
 
 // The action of a key in a table; nothing when the table does not hold it.
-template <typename Action>
-std::optional<Action> FindViewKey(std::span<const ViewKey<Action>> table,
+template <typename Action, size_t N>
+std::optional<Action> FindViewKey(const ViewKey<Action> (&table)[N],
                                   const std::string& key) {
   const bool extended = key.size() == 2 && key[0] == '\0';
   if (!extended && key.size() != 1) return std::nullopt;
