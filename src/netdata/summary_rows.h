@@ -43,9 +43,9 @@ bool HasSubtype(uint32_t main_type);
 // told apart by their sub.
 bool SubIdentifies(uint32_t main_type);
 
-// The subtype field of a row for an item read into the current item record
-// (its main type and subtype text).
-std::string SummarySubtype(const CurrentItem& item);
+// The subtype field of a row for an item of a main type with its subtype
+// text (as item reading gives it).
+std::string SummarySubtype(uint32_t main_type, const std::string& text);
 
 // Whether the item read into the current item record belongs to the row:
 // the same main and minor type and, for main types 16 to 19 and 26, the
@@ -59,6 +59,8 @@ std::string SummarySortKey(const SummaryRow& row);
 // Builds the rows for the whole packet, sorted, with its progress on the
 // message lines; at most kMaxSummaryRows (the rest of the packet is left
 // out after a message). False, with no rows, when an item cannot be read.
+// The items' heads are read straight through the packet file, as the
+// pre-scan reads it; the current item record is left alone.
 bool MakeSummary(App& app, std::vector<SummaryRow>* rows);
 
 }  // namespace vx2
