@@ -67,6 +67,9 @@ TEST_F(PacketSummaryTest, OneRowPerTypeInTheOrderOfTheirNumbers) {
        {Typed(26, 0, 1, 20, "GENCHAT"), Typed(26, 0, 1, 20, "ARTS"),
         Typed(26, 0, 1, 20, "GENCHAT")},
        {{26, 0, "ARTS", 1}, {26, 0, "GENCHAT", 2}}},
+      {"subs that differ in their seventh letter only",
+       {Typed(26, 0, 1, 20, "GENCHA1"), Typed(26, 0, 1, 20, "GENCHA2")},
+       {{26, 0, "GENCHA1", 1}, {26, 0, "GENCHA2", 1}}},
       {"posts of type 3 to two subs differ in the minor type",
        {Typed(3, 101), Typed(3, 102), Typed(3, 101)},
        {{3, 101, "    101", 2}, {3, 102, "    102", 1}}},
@@ -98,6 +101,23 @@ TEST_F(PacketSummaryTest, OneRowPerTypeInTheOrderOfTheirNumbers) {
       EXPECT_EQ(rows[i].subtype, sub);
       EXPECT_EQ(rows[i].count, c.rows[i].count);
     }
+  }
+}
+
+TEST_F(PacketSummaryTest, ManyTypesEachSeenTwice) {
+  // More types than the first size of the table of rows holds.
+  std::vector<Item> items;
+  for (int round = 0; round < 2; ++round) {
+    for (uint16_t minor = 0; minor < 100; ++minor) {
+      items.push_back(Typed(4, minor));
+    }
+  }
+  LoadItems(items);
+  const std::vector<SummaryRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 100u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].minor_type, i);
+    EXPECT_EQ(rows[i].count, 2) << i;
   }
 }
 
@@ -185,6 +205,8 @@ TEST_F(PacketSummaryTest, TheCursorLineFillsTheFooter) {
   PrintAt(t.app, kFooterRow, 23, 15, 1, std::string(50, 'z'));
   PktSummLine(t.app, {a, b}, 1, kFirstRow, kFirstRow);
   EXPECT_EQ(t.Text(kFooterRow, 23, 15), "123456         ");
+  EXPECT_EQ(t.At(kFooterRow, 23).attr, test::kWhiteOnBlue);
+  EXPECT_EQ(t.At(kFooterRow, 37).attr, test::kWhiteOnBlue);
   EXPECT_EQ(t.Text(kFooterRow, 60, 15), "7              ");
   EXPECT_EQ(t.At(kFirstRow, 30).attr, CursorAttr());
   // Another line in white on blue leaves the footer alone.
@@ -434,8 +456,12 @@ TEST_F(PacketSummaryTest, TheFooterAndTheMessagesAfterAMassTag) {
 }
 
 TEST_F(PacketSummaryTest, AltUOpensTheSubOfSubTypesOnly) {
+  // A sub whose name begins the other's comes first: the lookup must use
+  // the whole name.
   t.dir.Write("SUBS.A",
-              fixture::SubsLine("GENCHAT", 12, "G", "General chat") + "\r\n");
+              fixture::SubsLine("GENCHA", 13, "G", "Another") + "\r\n" +
+                  fixture::SubsLine("GENCHAT", 12, "G", "General chat") +
+                  "\r\n");
   LoadItems({Typed(4, 0), Typed(26, 0, 1, 20, "GENCHAT")});
   // Type 4: the error, whose pause "x" ends; type 26: the sub view, which
   // the first ESC leaves.
