@@ -52,12 +52,15 @@ class ItemListTest : public ::testing::Test, public test::ListRig {
 TEST_F(ItemListTest, LinesFieldByField) {
   Item listed = TypedItem(28, 0, now, 3, 20);
   listed.To({3, 4, 5});
+  Item pair = TypedItem(28, 0, now, 1, 10);
+  pair.To({3, 4});
   Item own = Mail();
   own.from_node = kOwnNode;
   own.to_node = 12;
   LoadItems({Mail(1, 100), Mail(), listed, own, Mail(1000), Mail(0),
              fixture::BlankedItem(kOwnNode, 100000,
-                                  static_cast<uint32_t>(now - 7200))});
+                                  static_cast<uint32_t>(now - 7200)),
+             pair});
   SetTag(t.app, 2, kFlagTagged, TagMode::kSet);
   SetTag(t.app, 2, kFlagDeleted, TagMode::kSet);
   SetTag(t.app, 2, kFlagHit, TagMode::kSet);
@@ -90,11 +93,13 @@ TEST_F(ItemListTest, LinesFieldByField) {
       // Filler: "deleted", no addresses, a size above 99999.
       {7, "  D  ", "        7 ", " deleted  ", "        ", "            ",
        "    2 Hours ", " +99999 "},
+      {8, "     ", "        8 ", " 28/0     ", "     @1 ", "    2 Nodes ",
+       "     1 Hour ", "     14 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     // The bar stands on a row of no item here.
-    SelectItemLine(t.app, c.item, 7, 1, kFirstRow, kFirstRow + 20);
+    SelectItemLine(t.app, c.item, 8, 1, kFirstRow, kFirstRow + 20);
     EXPECT_EQ(t.Text(kFirstRow, 5, 5), c.flags);
     EXPECT_EQ(t.Text(kFirstRow, 11, 10), c.number);
     EXPECT_EQ(t.Text(kFirstRow, 22, 10), c.type);
@@ -106,11 +111,11 @@ TEST_F(ItemListTest, LinesFieldByField) {
     EXPECT_EQ(t.At(kFirstRow, 15).attr, test::kWhiteOnBlue);
   }
   // The line of the bar is in the selection-bar colours, its flags too.
-  SelectItemLine(t.app, 2, 7, 1, kFirstRow + 1, kFirstRow + 1);
+  SelectItemLine(t.app, 2, 8, 1, kFirstRow + 1, kFirstRow + 1);
   EXPECT_EQ(t.At(kFirstRow + 1, 6).attr, BarAttr());
   EXPECT_EQ(t.At(kFirstRow + 1, 40).attr, BarAttr());
   // Past the last item: blank in the same columns.
-  SelectItemLine(t.app, 8, 7, 1, kFirstRow, kFirstRow + 20);
+  SelectItemLine(t.app, 9, 8, 1, kFirstRow, kFirstRow + 20);
   for (int col : {5, 11, 22, 33, 42, 55, 68, 75}) {
     EXPECT_EQ(t.At(kFirstRow, col).ch, ' ') << col;
   }
@@ -212,12 +217,12 @@ TEST_F(ItemListTest, GoToMakesTheItemCurrent) {
 TEST_F(ItemListTest, MarksOfTheItemUnderTheBar) {
   LoadItems({Mail(), Mail(),
              fixture::BlankedItem(kOwnNode, 10, static_cast<uint32_t>(now))});
-  // Space tags item 1; Del deletes item 2, Ins restores it, "." deletes
-  // it again; Del and Ins on the filler are refused.
+  // Space tags item 1; Del deletes item 2, "0" restores it, "." deletes
+  // it again; Del, Ins and "0" on the filler are refused.
   Type(" ");
   PressExt(kDown);
   PressExt(kDel);
-  PressExt(kIns);
+  Type("0");
   Type(".");
   PressExt(kDown);
   PressExt(kDel);
@@ -407,41 +412,36 @@ TEST_F(ItemListTest, TheSearchFormOnATallScreenClearsTheListFirst) {
   EXPECT_EQ(Shot(6, 2, 78), std::string(78, ' '));
   EXPECT_EQ(shot.At(6, 40).attr, MakeAttr(4, 7));
   EXPECT_EQ(shot.At(37, 40).attr, MakeAttr(4, 7));
+  // The frame's rule above the message lines stays.
+  EXPECT_EQ(shot.At(38, 40).ch, 196);
 }
 
 TEST_F(ItemListTest, SearchesFindTheNextHitAndTaggedItem) {
+  // From item 5, with STICKY_LIST on: the item found becomes current.
   struct Case {
     const char* name;
     std::vector<int32_t> tagged, hits;
     bool criteria;
     int key;
     const char* line1;  // after the key, "" when found
-    int32_t found;      // the item on row 9 afterwards
+    int32_t current;    // afterwards
   } cases[] = {
-      {"next tagged", {5}, {}, false, kAltCloseBracket, "", 5},
-      {"no item tagged",
-       {},
-       {},
-       false,
-       kAltCloseBracket,
-       "Error: No items have been tagged!",
+      {"next tagged", {3, 9}, {}, false, kAltCloseBracket, "", 9},
+      {"next tagged, Alt+Right", {3, 9}, {}, false, 157, "", 9},
+      {"previous tagged", {3, 9}, {}, false, 26, "", 3},
+      {"previous tagged, Alt+Left", {3, 9}, {}, false, 155, "", 3},
+      {"the first item, round the end", {1}, {}, false, kAltCloseBracket, "",
        1},
-      // The search tests the items again: item 3 is the next to match.
-      {"next hit", {}, {4}, true, kCtrlRight, "", 3},
-      {"no criteria",
-       {},
-       {},
-       false,
-       kCtrlRight,
-       "Error: No search criteria set - use F10 to define",
-       1},
-      {"criteria but no hits",
-       {},
-       {},
-       true,
-       kCtrlRight,
-       "Error: No items matched the last search criteria!",
-       1},
+      {"no item tagged", {}, {}, false, kAltCloseBracket,
+       "Error: No items have been tagged!", 5},
+      // The search tests the items again: item 6 is the next to match,
+      // item 4 the previous (item 2 is of another type).
+      {"next hit", {}, {4}, true, kCtrlRight, "", 6},
+      {"previous hit", {}, {4}, true, 115, "", 4},
+      {"no criteria", {}, {}, false, kCtrlRight,
+       "Error: No search criteria set - use F10 to define", 5},
+      {"criteria but no hits", {}, {}, true, kCtrlRight,
+       "Error: No items matched the last search criteria!", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,6 +449,8 @@ TEST_F(ItemListTest, SearchesFindTheNextHitAndTaggedItem) {
     t.app.search.Reset();
     LoadItems({Mail(), TypedItem(4, 0, now), Mail(), Mail(), Mail(), Mail(),
                Mail(), Mail(), Mail(), Mail(), Mail(), Mail()});
+    t.app.set.sticky_list = true;
+    t.app.pkt.current = 5;
     if (c.criteria) {
       t.app.search.main_op = 4;
       t.app.search.main_value = 2;
@@ -465,7 +467,7 @@ TEST_F(ItemListTest, SearchesFindTheNextHitAndTaggedItem) {
     } else {
       EXPECT_EQ(ShotLine(1), "Use cursor pad keys to select item");
     }
-    EXPECT_EQ(NumberAt(kFirstRow), std::to_string(c.found));
+    EXPECT_EQ(t.app.pkt.current, c.current);
   }
 }
 
