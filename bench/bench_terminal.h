@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_platform.h"
@@ -116,6 +118,62 @@ inline double ThreadCpuMs() {
 class NoBreak : public BreakWatch {
  public:
   bool WaitForBreak(int) override { return false; }
+};
+
+// Silent until armed; then `key` `times` times and `last` once. Notes the
+// terminal's byte count and the CPU when the first key is asked for (the
+// screen before it is on the terminal) and when `last` is (every key's
+// screen is). Keys come only to a waiting read, as typed ones do: the polls
+// of the program's own loops find none.
+class RepeatKeys : public KeySource {
+ public:
+  RepeatKeys(PtyCounter& pty, std::string key, int times, std::string last)
+      : pty_(pty),
+        key_(std::move(key)),
+        times_(times),
+        last_(std::move(last)) {}
+
+  std::string Poll(int wait_ms) override {
+    if (!armed || wait_ms <= 0) return std::string();
+    const int k = given_++;
+    if (k == 0) {
+      start_bytes = pty_.Settled();
+      start_cpu_ms = ThreadCpuMs();
+    }
+    if (k < times_) return key_;
+    if (k == times_) {
+      end_cpu_ms = ThreadCpuMs();
+      end_bytes = pty_.Settled();
+      return last_;
+    }
+    return std::string();
+  }
+
+  // Prints the totals and the two figures per key; false (after saying so)
+  // when the keys never reached their end.
+  bool Report(const char* what, const char* bytes_figure,
+              const char* cpu_figure) const {
+    if (end_bytes == 0) return false;
+    std::fprintf(stderr,
+                 "first screen %lld bytes; %d %s: %lld bytes, %.1f ms of CPU\n",
+                 static_cast<long long>(start_bytes), times_, what,
+                 static_cast<long long>(end_bytes - start_bytes),
+                 end_cpu_ms - start_cpu_ms);
+    Figure(bytes_figure, static_cast<double>(end_bytes - start_bytes) / times_);
+    Figure(cpu_figure, (end_cpu_ms - start_cpu_ms) / times_);
+    return true;
+  }
+
+  bool armed = false;
+  int64_t start_bytes = 0, end_bytes = 0;
+  double start_cpu_ms = 0, end_cpu_ms = 0;
+
+ private:
+  PtyCounter& pty_;
+  std::string key_;
+  int times_;
+  std::string last_;
+  int given_ = 0;
 };
 
 // A program state on the curses display of the pseudo-terminal, reading

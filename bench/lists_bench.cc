@@ -119,38 +119,6 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
   return true;
 }
 
-// Silent until armed; then PgDn kPages times and ESC. Notes the bytes and
-// the CPU when the first PgDn is asked for (the list is on the terminal)
-// and when ESC is (every page is).
-class PageKeys : public KeySource {
- public:
-  explicit PageKeys(PtyCounter& pty) : pty_(pty) {}
-  // Keys come only to a waiting read, as typed ones do.
-  std::string Poll(int wait_ms) override {
-    if (!armed || wait_ms <= 0) return std::string();
-    const int k = given_++;
-    if (k == 0) {
-      start_bytes = pty_.Settled();
-      start_cpu_ms = ThreadCpuMs();
-    }
-    if (k < kPages) return std::string(1, '\0') + static_cast<char>(kScanPgDn);
-    if (k == kPages) {
-      end_cpu_ms = ThreadCpuMs();
-      end_bytes = pty_.Settled();
-      return std::string(1, '\x1b');
-    }
-    return std::string();
-  }
-
-  bool armed = false;
-  int64_t start_bytes = 0, end_bytes = 0;
-  double start_cpu_ms = 0, end_cpu_ms = 0;
-
- private:
-  PtyCounter& pty_;
-  int given_ = 0;
-};
-
 }  // namespace
 }  // namespace vx2::bench
 
@@ -175,7 +143,8 @@ int main() {
     std::fprintf(stderr, "no pseudo-terminal\n");
     return 1;
   }
-  PageKeys keys(pty);
+  // PgDn kPages times, then ESC.
+  RepeatKeys keys(pty, vx2::ExtKey(kScanPgDn), kPages, "\x1b");
   TerminalApp t(keys);
   vx2::App& app = t.app;
   Prepare(app, d);
@@ -194,18 +163,10 @@ int main() {
   }
   t.display.Shutdown();
   pty.Restore();
-  if (!ok || keys.end_bytes == 0) {
+  if (!ok ||
+      !keys.Report("pages", "itemlist_page_bytes", "itemlist_page_cpu_ms")) {
     std::fprintf(stderr, "the item list did not page through the packet\n");
     return 1;
   }
-  std::fprintf(
-      stderr, "first screen %lld bytes; %d pages: %lld bytes, %.1f ms of CPU\n",
-      static_cast<long long>(keys.start_bytes), kPages,
-      static_cast<long long>(keys.end_bytes - keys.start_bytes),
-      keys.end_cpu_ms - keys.start_cpu_ms);
-  Figure("itemlist_page_bytes",
-         static_cast<double>(keys.end_bytes - keys.start_bytes) / kPages);
-  Figure("itemlist_page_cpu_ms",
-         (keys.end_cpu_ms - keys.start_cpu_ms) / kPages);
   return 0;
 }

@@ -37,42 +37,6 @@ constexpr int kItems = 200;
 constexpr int kSteps = 1000;  // wraps through the packet five times
 constexpr uint16_t kHostNode = 1;
 
-// Silent until armed; then Up kSteps times and Alt+X. Notes the
-// terminal's byte count and the CPU when the first Up is asked for (item 1
-// is on the terminal) and when Alt+X is (every step is).
-class StepKeys : public KeySource {
- public:
-  explicit StepKeys(PtyCounter& pty) : pty_(pty) {}
-  // Keys come only to a waiting read, as typed ones do: the polls of
-  // the program's own loops find none.
-  std::string Poll(int wait_ms) override {
-    if (!armed || wait_ms <= 0) return std::string();
-    const int k = given_++;
-    if (k == 0) {
-      start_bytes = pty_.Settled();
-      start_cpu_ms = ThreadCpuMs();
-    }
-    if (k < kSteps) return ExtKey(browser_keys::kUp);
-    if (k == kSteps) {
-      end_cpu_ms = ThreadCpuMs();
-      end_bytes = pty_.Settled();
-      return ExtKey(browser_keys::kAltX);
-    }
-    return std::string();
-  }
-
-  bool armed = false;
-  int64_t start_bytes = 0, end_bytes = 0;
-  double start_cpu_ms = 0, end_cpu_ms = 0;
-
- private:
-  static std::string ExtKey(int scan) {
-    return std::string(1, '\0') + static_cast<char>(scan);
-  }
-  PtyCounter& pty_;
-  int given_ = 0;
-};
-
 // Items that differ in every field of the header panel.
 void WriteFiles(const std::string& dir) {
   std::vector<fixture::NodeRecord> nodes;
@@ -120,7 +84,9 @@ int main() {
     std::fprintf(stderr, "no pseudo-terminal\n");
     return 1;
   }
-  StepKeys keys(pty);
+  // Up kSteps times, then Alt+X.
+  RepeatKeys keys(pty, vx2::ExtKey(vx2::browser_keys::kUp), kSteps,
+                  vx2::ExtKey(vx2::browser_keys::kAltX));
   TerminalApp t(keys);
   vx2::App& app = t.app;
   app.host.temp_dir = d;
@@ -152,17 +118,9 @@ int main() {
   }
   t.display.Shutdown();
   pty.Restore();
-  if (!ok || keys.end_bytes == 0) {
+  if (!ok || !keys.Report("steps", "step_bytes", "step_cpu_ms")) {
     std::fprintf(stderr, "the browser did not step through the packet\n");
     return 1;
   }
-  std::fprintf(
-      stderr, "first screen %lld bytes; %d steps: %lld bytes, %.1f ms of CPU\n",
-      static_cast<long long>(keys.start_bytes), kSteps,
-      static_cast<long long>(keys.end_bytes - keys.start_bytes),
-      keys.end_cpu_ms - keys.start_cpu_ms);
-  Figure("step_bytes",
-         static_cast<double>(keys.end_bytes - keys.start_bytes) / kSteps);
-  Figure("step_cpu_ms", (keys.end_cpu_ms - keys.start_cpu_ms) / kSteps);
   return 0;
 }
