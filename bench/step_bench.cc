@@ -9,30 +9,21 @@
 // thread counts what arrives on the other side. A packet of 200 items is
 // pre-scanned, its node list loaded, item 1 shown, and then the browser's
 // key loop is fed Up (the next item) kSteps times, then Alt+X.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench_platform.h"
+#include "bench_terminal.h"
 #include "fixtures/node_records.h"
 #include "fixtures/packet_items.h"
 #include "fixtures/write_file.h"
 #include "items/file_access.h"
 #include "netdata/node_database.h"
 #include "packet/scan.h"
-#include "platform/break_watch.h"
-#include "platform/curses_display.h"
 #include "startup/browser_keys.h"
 #include "startup/browser_ops.h"
 #include "startup/browser_state.h"
@@ -45,156 +36,6 @@ namespace {
 constexpr int kItems = 200;
 constexpr int kSteps = 1000;  // wraps through the packet five times
 constexpr uint16_t kHostNode = 1;
-// Quiet on the terminal this long means the terminal has all that was sent.
-constexpr auto kSettle = std::chrono::milliseconds(100);
-
-// The master side of a pseudo-terminal whose slave is standard input and
-// output; a thread counts the bytes that arrive.
-class PtyCounter {
- public:
-  bool Open() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-      return false;
-    }
-    const char* name = ::ptsname(master_);
-    if (name == nullptr) return false;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0) return false;
-    struct winsize ws {};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    if (::ioctl(slave_, TIOCSWINSZ, &ws) != 0) return false;
-    std::fflush(stdout);
-    saved_out_ = ::dup(STDOUT_FILENO);
-    saved_in_ = ::dup(STDIN_FILENO);
-    if (::dup2(slave_, STDIN_FILENO) < 0 || ::dup2(slave_, STDOUT_FILENO) < 0) {
-      return false;
-    }
-    reader_ = std::thread([this] { Count(); });
-    return true;
-  }
-
-  // Gives the process its own standard input and output back.
-  void Restore() {
-    std::fflush(stdout);
-    if (saved_out_ >= 0) ::dup2(saved_out_, STDOUT_FILENO);
-    if (saved_in_ >= 0) ::dup2(saved_in_, STDIN_FILENO);
-    stop_ = true;
-    if (reader_.joinable()) reader_.join();
-  }
-
-  // The bytes counted once the terminal has been quiet for kSettle.
-  int64_t Settled() {
-    int64_t seen = bytes_.load();
-    auto quiet_since = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - quiet_since < kSettle) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      const int64_t now = bytes_.load();
-      if (now != seen) {
-        seen = now;
-        quiet_since = std::chrono::steady_clock::now();
-      }
-    }
-    return seen;
-  }
-
- private:
-  void Count() {
-    std::vector<char> buf(1 << 16);
-    while (!stop_) {
-      struct pollfd p {
-        master_, POLLIN, 0
-      };
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const ssize_t n = ::read(master_, buf.data(), buf.size());
-      if (n > 0) bytes_ += n;
-      if (n <= 0 && (p.revents & POLLHUP)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    }
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
-  int saved_out_ = -1;
-  int saved_in_ = -1;
-  std::thread reader_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int64_t> bytes_{0};
-};
-
-double ThreadCpuMs() {
-  struct timespec ts {};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 +
-         static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Nothing to wait for: the window is large enough from the start.
-class NoBreak : public BreakWatch {
- public:
-  bool WaitForBreak(int) override { return false; }
-};
-
-// Silent until armed; then Up kSteps times and Alt+X. Notes the
-// terminal's byte count and the CPU when the first Up is asked for (item 1
-// is on the terminal) and when Alt+X is (every step is).
-class StepKeys : public KeySource {
- public:
-  explicit StepKeys(PtyCounter& pty) : pty_(pty) {}
-  // Keys come only to a waiting read, as typed ones do: the polls of
-  // the program's own loops find none.
-  std::string Poll(int wait_ms) override {
-    if (!armed || wait_ms <= 0) return std::string();
-    const int k = given_++;
-    if (k == 0) {
-      start_bytes = pty_.Settled();
-      start_cpu_ms = ThreadCpuMs();
-    }
-    if (k < kSteps) return ExtKey(browser_keys::kUp);
-    if (k == kSteps) {
-      end_cpu_ms = ThreadCpuMs();
-      end_bytes = pty_.Settled();
-      return ExtKey(browser_keys::kAltX);
-    }
-    return std::string();
-  }
-
-  bool armed = false;
-  int64_t start_bytes = 0, end_bytes = 0;
-  double start_cpu_ms = 0, end_cpu_ms = 0;
-
- private:
-  static std::string ExtKey(int scan) {
-    return std::string(1, '\0') + static_cast<char>(scan);
-  }
-  PtyCounter& pty_;
-  int given_ = 0;
-};
-
-struct TerminalApp {
-  explicit TerminalApp(PtyCounter& pty)
-      : display(no_break),
-        keys(pty),
-        app(Platform{screen, display, keys, clock, speaker, console, files,
-                     env}) {
-    app.set.clock = false;
-    app.set.sound = false;
-    app.scr.console_mode = false;
-    app.scr.main_on_display = false;
-  }
-  CellScreen screen;
-  NoBreak no_break;
-  CursesDisplay display;
-  StepKeys keys;
-  SystemClock clock;
-  NoSound speaker;
-  NullConsole console;
-  PosixFileServices files;
-  FixedEnvironment env;
-  App app;
-};
 
 // Items that differ in every field of the header panel.
 void WriteFiles(const std::string& dir) {
@@ -243,7 +84,10 @@ int main() {
     std::fprintf(stderr, "no pseudo-terminal\n");
     return 1;
   }
-  TerminalApp t(pty);
+  // Up kSteps times, then Alt+X.
+  RepeatKeys keys(pty, vx2::ExtKey(vx2::browser_keys::kUp), kSteps,
+                  vx2::ExtKey(vx2::browser_keys::kAltX));
+  TerminalApp t(keys);
   vx2::App& app = t.app;
   app.host.temp_dir = d;
   app.host.sharing = true;
@@ -266,7 +110,7 @@ int main() {
       vx2::BrowserState b{app, ops};
       app.pkt.current = 1;
       vx2::Repaint(b);
-      t.keys.armed = true;
+      keys.armed = true;
       vx2::BrowseItems(b);
     }
   } catch (const vx2::ProgramExit& e) {
@@ -274,17 +118,9 @@ int main() {
   }
   t.display.Shutdown();
   pty.Restore();
-  if (!ok || t.keys.end_bytes == 0) {
+  if (!ok || !keys.Report("steps", "step_bytes", "step_cpu_ms")) {
     std::fprintf(stderr, "the browser did not step through the packet\n");
     return 1;
   }
-  std::fprintf(
-      stderr, "first screen %lld bytes; %d steps: %lld bytes, %.1f ms of CPU\n",
-      static_cast<long long>(t.keys.start_bytes), kSteps,
-      static_cast<long long>(t.keys.end_bytes - t.keys.start_bytes),
-      t.keys.end_cpu_ms - t.keys.start_cpu_ms);
-  Figure("step_bytes",
-         static_cast<double>(t.keys.end_bytes - t.keys.start_bytes) / kSteps);
-  Figure("step_cpu_ms", (t.keys.end_cpu_ms - t.keys.start_cpu_ms) / kSteps);
   return 0;
 }

@@ -55,21 +55,7 @@ int64_t Stamp(App& app) {
          t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-int32_t FindAge(App& app, int64_t stamp) {
-  return AgeHours(Stamp(app), stamp);
-}
-
-int32_t AgeHours(int64_t now, int64_t stamp) {
-  const int64_t seconds = now - stamp;
-  if (seconds <= 0) return 0;
-  int64_t hours = seconds / 3600;
-  const int64_t rest = seconds % 3600;
-  if (rest * 2 > 3600 || (rest * 2 == 3600 && hours % 2 == 1)) ++hours;
-  if (hours > std::numeric_limits<int32_t>::max()) {
-    return std::numeric_limits<int32_t>::max();
-  }
-  return static_cast<int32_t>(hours);
-}
+int32_t FindAge(App& app, int64_t stamp) { return AgeHours(Stamp(app), stamp); }
 
 std::string Format(std::string_view digits) {
   std::string out(digits);

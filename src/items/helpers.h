@@ -25,9 +25,18 @@ int64_t Stamp(App& app);
 // Age in whole hours of a time stamp (halves round to even), never
 // negative. A 32-bit stamp field is passed as stored, read unsigned.
 int32_t FindAge(App& app, int64_t stamp);
-// The same against a given time stamp `now` (Stamp's), for a walk over
-// many items that reads the clock once.
-int32_t AgeHours(int64_t now, int64_t stamp);
+// The same against a time stamp `now` taken once (Stamp) for a walk over
+// many items. Inline: the summary computes a million of them.
+inline int32_t AgeHours(int64_t now, int64_t stamp) {
+  const int64_t seconds = now - stamp;
+  if (seconds <= 0) return 0;
+  int64_t hours = seconds / 3600;
+  const int64_t twice_rest = 2 * (seconds % 3600);
+  // Half an hour or more rounds up, an exact half to the even hour; without
+  // a branch, as the ages of a packet's items come in any order.
+  hours += (twice_rest > 3600) | ((twice_rest == 3600) & (hours & 1));
+  return hours > INT32_MAX ? INT32_MAX : static_cast<int32_t>(hours);
+}
 
 // A stored 16-bit word read as the unsigned value 0..65535.
 constexpr int32_t Unsign(int16_t word) {

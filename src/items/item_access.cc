@@ -89,6 +89,19 @@ const uint8_t* CachedHead(App& app, int32_t n) {
 
 }  // namespace
 
+std::string ItemSubtype(const ItemHeader& header, const uint8_t* after_list) {
+  // The subtype of sub-board traffic.
+  const uint32_t type = header.main_type;
+  if (type == 3 || type == 5) return std::to_string(header.minor_type);
+  if ((type >= 16 && type <= 19) || type == 26) {
+    if (type < 26 && header.minor_type != 0) {
+      return std::to_string(header.minor_type);
+    }
+    return StoredSubtype(after_list);
+  }
+  return std::string();
+}
+
 void WidenHeader(CurrentItem& item) {
   const ItemHeader& h = item.header;
   item.to_node = h.to_node;
@@ -140,24 +153,14 @@ int WriteIndex(App& app, int32_t n, const IndexRecord& record) {
 void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   std::memcpy(item.header_bytes.data(), head, kHeaderSize);
   item.header = ItemHeader::Decode(head);
-  item.subtype.clear();
   const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
   const uint8_t* list = head + kHeaderSize;
   const uint8_t* after_list = list + 2 * count;
   WidenHeader(item);
   if (item.to_node == 0) item.to_node = host_node;
 
-  // The subtype of sub-board traffic.
+  item.subtype = ItemSubtype(item.header, after_list);
   const uint32_t type = item.main_type;
-  if (type == 3 || type == 5) {
-    item.subtype = std::to_string(item.minor_type);
-  } else if ((type >= 16 && type <= 19) || type == 26) {
-    if (type < 26 && item.minor_type != 0) {
-      item.subtype = std::to_string(item.minor_type);
-    } else {
-      item.subtype = StoredSubtype(after_list);
-    }
-  }
 
   // The destinations; a blanked item has none.
   item.dests.assign(1, 0);

@@ -65,6 +65,11 @@ bool GetItem(App& app, int32_t n);
 // reads them: the header, the destination list and the eight bytes after
 // it (the subtype). A to node of 0 stands for the host node.
 void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item);
+// The subtype text of an item from its header and the 8 bytes after its
+// destination list: the minor type in decimal for main types 3 and 5 and
+// for 16 to 19 with a minor type, the stored sub name (up to a zero byte,
+// trailing blanks removed) for 16 to 19 and 26, else empty.
+std::string ItemSubtype(const ItemHeader& header, const uint8_t* after_list);
 
 // Widens item.header into the record's unsigned 32-bit fields and copies
 // the destination count, time stamp and text length as stored.

@@ -12,10 +12,10 @@
 #include "items/keyboard.h"
 #include "netdata/net_list.h"
 #include "netdata/node_detail.h"
-#include "netdata/view_menus.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
+#include "ui/pull_down.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -159,16 +159,14 @@ class SubView {
 
   void Run() {
     Draw();
-    std::string pending;
     for (;;) {
-      const bool from_menus = !pending.empty();
-      const std::string key = from_menus ? pending : GetKey(app_);
-      pending.clear();
+      std::string key = GetKey(app_);
       if (key.size() == 1 && key[0] == kEsc) {
-        if (!app_.set.use_pull_down || from_menus) return;
-        pending = ViewMenus(app_, kFirstMenu, kLastMenu);
-        if (pending.empty()) Draw();  // nothing chosen
-      } else if (IsExt(key, kScanAltN)) {
+        key = ViewEscape(app_, kFirstMenu, kLastMenu);
+        if (key.size() == 1 && key[0] == kEsc) return;
+        Draw();  // the panel's message lines in place of the menus' own
+      }
+      if (IsExt(key, kScanAltN)) {
         if (CheckNodes(app_)) {
           ListNet(app_);
           Repaint();

@@ -68,22 +68,12 @@ KeyResult Find(App& app, int32_t item, uint8_t bit, bool backwards,
 
 }  // namespace
 
-std::string ViewerMenus(App& app) {
-  // Without its menus in the resource file ESC leaves the viewer as the
-  // space bar does.
-  if (FindBlock(app, "pdm_index") == 0 ||
-      FindBlock(app, "pdm_data_itemtext") == 0) {
-    return " ";
-  }
-  return PDKey(app, 31, 32);
-}
-
 KeyResult ViewerKey(App& app, const std::string& key, int32_t item,
                     Where where) {
   if (Plain(key, kEsc)) {
-    if (!app.set.use_pull_down) return Leave();
-    const std::string chosen = ViewerMenus(app);
-    if (chosen.empty() || Plain(chosen, kEsc)) return Wait();
+    // The menus 31 "itemtext" and 32 "help"; ESC from them leaves.
+    const std::string chosen = ViewEscape(app, 31, 32);
+    if (Plain(chosen, kEsc)) return Leave();
     return ViewerKey(app, chosen, item, where);
   }
   if (Plain(key, ' ')) return Leave();

@@ -111,8 +111,6 @@ struct KeyResult {
 // Acts on one key of the viewer's key table on the item shown.
 KeyResult ViewerKey(App& app, const std::string& key, int32_t item,
                     Where where);
-// The viewer's pull-down menus: the key their choice stands for.
-std::string ViewerMenus(App& app);
 
 }  // namespace text_viewer
 }  // namespace vx2

@@ -12,10 +12,10 @@
 #include "netdata/net_list.h"
 #include "netdata/node_database.h"
 #include "netdata/node_detail.h"
-#include "netdata/view_menus.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
+#include "ui/list_view.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -55,7 +55,6 @@ int Lines(const ScreenState& s) {
 constexpr int kWhite = 15, kYellow = 14, kCyan = 11, kBlue = 1;
 constexpr char kMark = static_cast<char>(254);
 constexpr char kEnter = '\r';
-constexpr char kEsc = 27;
 constexpr int kScanF1 = 59, kScanAltF = 33, kScanAltN = 49, kScanAltG = 34;
 constexpr int kScanLeft = 75, kScanRight = 77;
 constexpr int kMaxShownHops = 9999;
@@ -72,7 +71,7 @@ std::string NameText(const std::array<char, 40>& name) {
 bool NodeData(const App& app) { return app.nodes.Loaded() && !app.start.lomem; }
 
 // The list's pull-down menus: 16 "dlistselect" and 17 "help".
-std::string OpenDestListMenus(App& app) { return ViewMenus(app, 16, 17); }
+constexpr int kFirstMenu = 16, kLastMenu = 17;
 
 // The help topic "DL"; true when it painted the whole screen.
 bool ShowDestListHelp(App& app) { return ExtHelp(app, "DL"); }
@@ -83,91 +82,80 @@ class DestListScreen {
 
   void Run() {
     if (!Open(item_)) return;
-    std::string pending;
-    for (;;) {
-      std::string key = pending.empty() ? GetKey(app_, kKeyWaitForceClock)
-                                        : std::move(pending);
-      pending.clear();
-      const bool from_menus = from_menus_;
-      from_menus_ = false;
-      if (ListKey(app_, list_, key, layout::kFirstRow, Painter()) !=
-          ListMove::kOther) {
-        if (!NodeData(app_)) ShowNoData();
-        continue;
-      }
-      const int32_t items = app_.pkt.item_count;
-      bool ok = true;
-      if (key.size() == 1 && key[0] == kEnter) {
-        if (!NodeData(app_)) {
-          PopUp(app_, "nonet");
-          continue;
-        }
-        const int32_t dest = list_.Current();
-        ShowNode(app_, app_.item.dests[static_cast<size_t>(dest - 1)], item_,
-                 true, dest, list_.count > 1);
-        ok = Redraw();
-      } else if (IsExt(key, kScanAltF)) {
-        if (!NodeData(app_)) {
-          PopUp(app_, "nonet");
-          continue;
-        }
-        const int32_t current = app_.pkt.current;
-        ShowNode(app_, app_.item.from_node, item_, true, 0, items > 1);
-        if (app_.set.sticky_list && app_.pkt.current != current) {
-          ok = Open(app_.pkt.current);
-        } else {
-          ok = Redraw();
-        }
-      } else if (IsExt(key, kScanAltN)) {
-        if (!NodeData(app_)) {
-          PopUp(app_, "nonet");
-          continue;
-        }
-        ListNet(app_);
-        ShowMain(app_);
-        ok = Redraw();
-      } else if (IsExt(key, kScanAltG)) {
-        if (items <= 1) {
-          LoTone(app_);
-          continue;
-        }
-        const int32_t n = JumpItem(app_);
-        if (n >= 1 && n <= items) ok = Open(n);
-      } else if (key == "4" || IsExt(key, kScanLeft)) {
-        if (items <= 1) {
-          LoTone(app_);
-          continue;
-        }
-        ok = Open(item_ <= 1 ? items : item_ - 1);
-      } else if (key == "6" || IsExt(key, kScanRight)) {
-        if (items <= 1) {
-          LoTone(app_);
-          continue;
-        }
-        ok = Open(item_ >= items ? 1 : item_ + 1);
-      } else if (key == "?" || IsExt(key, kScanF1)) {
-        if (ShowDestListHelp(app_)) {
-          app_.scr.main_on_display = false;
-          ShowMain(app_);
-          DrawAll();
-        }
-      } else if (key.size() == 1 && key[0] == kEsc) {
-        if (app_.set.use_pull_down && !from_menus) {
-          from_menus_ = true;
-          pending = OpenDestListMenus(app_);
-          if (pending.empty()) DrawAll();
-          continue;
-        }
-        if (app_.set.sticky_list) app_.pkt.current = item_;
-        return;
-      } else if (!key.empty()) {
-        LoTone(app_);
-      }
-      if (!ok) return;
-    }
+    ListViewParts view;
+    view.top_row = layout::kFirstRow;
+    view.paint = Painter();
+    view.first_menu = kFirstMenu;
+    view.last_menu = kLastMenu;
+    // The no-data line stands over the list lines that a move repaints.
+    view.before_key = [this] {
+      if (!NodeData(app_)) ShowNoData();
+    };
+    view.on_key = [this](const std::string& key) { return OnKey(key); };
+    view.on_leave = [this] {
+      if (app_.set.sticky_list) app_.pkt.current = item_;
+      return ViewFlow::kLeave;
+    };
+    view.after_menus = [this] { ShowMessages(); };
+    RunListView(app_, list_, view);
   }
 
  private:
+  // The list's own keys; kLeave also when an item cannot be read.
+  ViewFlow OnKey(const std::string& key) {
+    const int32_t items = app_.pkt.item_count;
+    bool ok = true;
+    if (key.size() == 1 && key[0] == kEnter) {
+      if (!NodeData(app_)) {
+        PopUp(app_, "nonet");
+        return ViewFlow::kStay;
+      }
+      const int32_t dest = list_.Current();
+      ShowNode(app_, app_.item.dests[static_cast<size_t>(dest - 1)], item_,
+               true, dest, list_.count > 1);
+      ok = Redraw();
+    } else if (IsExt(key, kScanAltF)) {
+      if (!NodeData(app_)) {
+        PopUp(app_, "nonet");
+        return ViewFlow::kStay;
+      }
+      const int32_t current = app_.pkt.current;
+      ShowNode(app_, app_.item.from_node, item_, true, 0, items > 1);
+      if (app_.set.sticky_list && app_.pkt.current != current) {
+        ok = Open(app_.pkt.current);
+      } else {
+        ok = Redraw();
+      }
+    } else if (IsExt(key, kScanAltN)) {
+      if (!NodeData(app_)) {
+        PopUp(app_, "nonet");
+        return ViewFlow::kStay;
+      }
+      ListNet(app_);
+      ShowMain(app_);
+      ok = Redraw();
+    } else if (IsExt(key, kScanAltG)) {
+      if (items <= 1) return ViewFlow::kUnknown;
+      const int32_t n = JumpItem(app_);
+      if (n >= 1 && n <= items) ok = Open(n);
+    } else if (key == "4" || IsExt(key, kScanLeft)) {
+      if (items <= 1) return ViewFlow::kUnknown;
+      ok = Open(item_ <= 1 ? items : item_ - 1);
+    } else if (key == "6" || IsExt(key, kScanRight)) {
+      if (items <= 1) return ViewFlow::kUnknown;
+      ok = Open(item_ >= items ? 1 : item_ + 1);
+    } else if (key == "?" || IsExt(key, kScanF1)) {
+      if (ShowDestListHelp(app_)) {
+        app_.scr.main_on_display = false;
+        ShowMain(app_);
+        DrawAll();
+      }
+    } else {
+      return ViewFlow::kUnknown;
+    }
+    return ok ? ViewFlow::kStay : ViewFlow::kLeave;
+  }
+
   ListLinePainter Painter() {
     return [this](int row, int32_t entry, bool cursor) {
       ListDestLine(app_, entry, list_.count, row, cursor ? row : 0);
@@ -251,7 +239,6 @@ class DestListScreen {
   App& app_;
   int32_t item_;
   ScrollList list_;
-  bool from_menus_ = false;  // the next key is the menus' choice
 };
 
 }  // namespace

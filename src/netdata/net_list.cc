@@ -7,10 +7,10 @@
 #include "items/helpers.h"
 #include "items/keyboard.h"
 #include "netdata/node_detail.h"
-#include "netdata/view_menus.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
+#include "ui/list_view.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -28,6 +28,8 @@ constexpr int kScreenCol = 1;
 constexpr int kHeaderRow = 3;
 constexpr int kNetNameCol = 25;
 constexpr int kCountEndCol = 72;
+// The key hints under the header: what ESC does is added at column 46.
+constexpr int kEscHintRow = 5, kEscHintCol = 46;
 constexpr int kFirstRow = 9;
 constexpr int kBarCol = 74;
 constexpr int kLines25 = 14;
@@ -46,7 +48,6 @@ int Lines(const ScreenState& s) {
 
 constexpr int kYellow = 14, kCyan = 11, kBlue = 1;
 constexpr char kEnter = '\r';
-constexpr char kEsc = 27;
 constexpr int kScanF1 = 59;
 constexpr int kMaxShownHops = 9999;
 
@@ -60,7 +61,7 @@ std::string NameText(const std::array<char, 40>& name) {
 }
 
 // The list's pull-down menus: 22 "netlist" and 23 "help".
-std::string OpenNetListMenus(App& app) { return ViewMenus(app, 22, 23); }
+constexpr int kFirstMenu = 22, kLastMenu = 23;
 
 // The help topic "NL"; true when it painted the whole screen.
 bool ShowNetListHelp(App& app) { return ExtHelp(app, "NL"); }
@@ -75,49 +76,41 @@ class NetListScreen {
 
   void Run() {
     DrawAll();
-    std::string pending;
-    for (;;) {
-      std::string key = pending.empty() ? GetKey(app_, kKeyWaitForceClock)
-                                        : std::move(pending);
-      pending.clear();
-      const bool from_menus = from_menus_;
-      from_menus_ = false;
-      if (ListKey(app_, list_, key, layout::kFirstRow, Painter()) !=
-          ListMove::kOther) {
-        DrawBar();
-        continue;
-      }
-      if (key.size() == 1 && key[0] == kEnter) {
-        const int32_t index = list_.Current();
-        ShowNode(app_, app_.nodes.entries[static_cast<size_t>(index)].node,
-                 app_.pkt.current, false, -index, list_.count > 1);
-        // The node list may have been loaded anew.
-        list_.count = app_.nodes.Count();
-        if (list_.count == 0) return;
-        list_.Fit();
-        app_.scr.main_on_display = false;
-        ShowMain(app_);
-        DrawAll();
-      } else if (key == "?" || IsExt(key, kScanF1)) {
-        if (ShowNetListHelp(app_)) {
-          ShowMain(app_);
-          DrawAll();
-        }
-      } else if (key.size() == 1 && key[0] == kEsc) {
-        if (app_.set.use_pull_down && !from_menus) {
-          from_menus_ = true;
-          pending = OpenNetListMenus(app_);
-          if (pending.empty()) DrawAll();
-          continue;
-        }
-        return;
-      } else if (!key.empty()) {
-        LoTone(app_);
-      }
-    }
+    ListViewParts view;
+    view.top_row = layout::kFirstRow;
+    view.paint = Painter();
+    view.first_menu = kFirstMenu;
+    view.last_menu = kLastMenu;
+    view.before_key = [this] { DrawBar(); };
+    view.on_key = [this](const std::string& key) { return OnKey(key); };
+    RunListView(app_, list_, view);
   }
 
  private:
+  ViewFlow OnKey(const std::string& key) {
+    if (key.size() == 1 && key[0] == kEnter) {
+      const int32_t index = list_.Current();
+      ShowNode(app_, app_.nodes.entries[static_cast<size_t>(index)].node,
+               app_.pkt.current, false, -index, list_.count > 1);
+      // The node list may have been loaded anew.
+      list_.count = app_.nodes.Count();
+      if (list_.count == 0) return ViewFlow::kLeave;
+      list_.Fit();
+      app_.scr.main_on_display = false;
+      ShowMain(app_);
+      DrawAll();
+      return ViewFlow::kStay;
+    }
+    if (key == "?" || IsExt(key, kScanF1)) {
+      if (ShowNetListHelp(app_)) {
+        ShowMain(app_);
+        DrawAll();
+      }
+      return ViewFlow::kStay;
+    }
+    return ViewFlow::kUnknown;
+  }
+
   ListLinePainter Painter() {
     return [this](int row, int32_t entry, bool cursor) {
       ListNetLine(app_, entry, list_.count, row, cursor ? row : 0);
@@ -138,6 +131,8 @@ class NetListScreen {
     const std::string count = std::to_string(n) + (n == 1 ? " Node" : " Nodes");
     PrintAt(app_, kHeaderRow, kCountEndCol - static_cast<int>(count.size()) + 1,
             kYellow, kBlue, count);
+    PrintAt(app_, kEscHintRow, kEscHintCol, kCyan, kBlue,
+            app_.set.use_pull_down ? "ESC Menus" : "ESC Exit");
     DrawListPage(list_, kFirstRow, Painter());
     DrawBar();
   }
@@ -151,7 +146,6 @@ class NetListScreen {
 
   App& app_;
   ScrollList list_;
-  bool from_menus_ = false;  // the next key is the menus' choice
 };
 
 }  // namespace

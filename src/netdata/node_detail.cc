@@ -10,11 +10,11 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "netdata/node_database.h"
-#include "netdata/view_menus.h"
 #include "platform/error_numbers.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
+#include "ui/pull_down.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -110,7 +110,7 @@ bool SafeExtension(const std::string& code) {
 }
 
 // The view's pull-down menus: 18 "detaillist" and 19 "help".
-std::string OpenNodeDetailMenus(App& app) { return ViewMenus(app, 18, 19); }
+constexpr int kFirstMenu = 18, kLastMenu = 19;
 
 // The help topic "ND"; true when it painted the whole screen.
 bool ShowNodeDetailHelp(App& app) { return ExtHelp(app, "ND"); }
@@ -128,24 +128,15 @@ class NodeView {
 
   void Run() {
     if (!Draw()) return;
-    std::string pending;
     for (;;) {
-      std::string key = pending.empty() ? GetKey(app_, kKeyWaitForceClock)
-                                        : std::move(pending);
-      pending.clear();
-      const bool from_menus = from_menus_;
-      from_menus_ = false;
+      std::string key = GetKey(app_, kKeyWaitForceClock);
+      if (key.size() == 1 && key[0] == kEsc) {
+        key = ViewEscape(app_, kFirstMenu, kLastMenu);
+        if (key.size() == 1 && key[0] == kEsc) return Leave();
+        ShowMessages();  // in place of the menus' own lines
+      }
       if (key.size() == 1 && key[0] == kCtrlF) {
         app_.set.use_new_flags = !app_.set.use_new_flags;
-      } else if (key.size() == 1 && key[0] == kEsc) {
-        if (app_.set.use_pull_down && !from_menus) {
-          from_menus_ = true;
-          pending = OpenNodeDetailMenus(app_);
-          if (!pending.empty()) continue;
-          // Nothing chosen: the view is painted again.
-        } else {
-          return Leave();
-        }
       } else if (key == "?" || IsExt(key, kScanF1)) {
         if (!ShowNodeDetailHelp(app_)) continue;
         app_.scr.main_on_display = false;
@@ -382,7 +373,6 @@ class NodeView {
   bool item_title_;
   int position_;
   bool can_step_;
-  bool from_menus_ = false;
   // The node as last fetched.
   bool known_ = false;
   int hops_ = 0;

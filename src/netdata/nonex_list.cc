@@ -13,7 +13,7 @@
 #include "platform/key_source.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
-#include "ui/pull_down.h"
+#include "ui/list_view.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
@@ -51,7 +51,6 @@ constexpr int kMaxCutoff = 999;
 constexpr int kMaxEntries = 32767;  // the count is a 16-bit value
 
 constexpr char kEnter = '\r';
-constexpr char kEsc = 27;
 constexpr int kScanAltD = 32;
 constexpr int kScanAltC = 46;
 constexpr int kScanF1 = 59;
@@ -88,13 +87,8 @@ void Field(App& app, int row, int col, int width, int fore, int back,
 // The help topic "NONEX"; true when it painted the whole screen.
 bool ShowNonExHelp(App& app) { return ExtHelp(app, "NONEX"); }
 
-// The pull-down menus of this screen: 26 "nonexmain" and 27 "help". ESC
-// in the menus (or menus that cannot be shown) comes back as ESC, so that
-// it leaves the screen as ESC does: the list has no other way out.
-std::string OpenNonExMenus(App& app) {
-  const std::string key = PDKey(app, 26, 27);
-  return key.empty() ? std::string(1, kEsc) : key;
-}
+// The pull-down menus of this screen: 26 "nonexmain" and 27 "help".
+constexpr int kFirstMenu = 26, kLastMenu = 27;
 
 class NonExScreen {
  public:
@@ -106,62 +100,61 @@ class NonExScreen {
 
   void Run() {
     DrawAll();
-    std::string pending;
-    for (;;) {
-      std::string key = pending.empty() ? GetKey(app_, kKeyWaitForceClock)
-                                        : std::move(pending);
-      pending.clear();
-      const bool from_menus = from_menus_;
-      from_menus_ = false;
-      if (ListKey(app_, list_, key, layout::kFirstRow, Painter()) !=
-          ListMove::kOther) {
-        DrawBar();
-        continue;
+    ListViewParts view;
+    view.top_row = layout::kFirstRow;
+    view.paint = Painter();
+    view.first_menu = kFirstMenu;
+    view.last_menu = kLastMenu;
+    view.before_key = [this] { DrawBar(); };
+    view.on_key = [this](const std::string& key) { return OnKey(key); };
+    view.on_leave = [this] {
+      if (Leave()) {
+        Close();
+        return ViewFlow::kLeave;
       }
-      if (key.size() == 1 && key[0] == kEnter) {
-        EditCutoff();
-      } else if (key == " ") {
-        NonExEntry& e = Current();
-        e.mark = e.mark == kDropMark ? 0 : kDropMark;
-        DrawCurrent();
-      } else if (IsExt(key, kScanAltD)) {
-        if (AskSure("delete this node?")) {
-          app_.nonex.erase(app_.nonex.begin() + (list_.Current() - 1));
-          if (app_.nonex.empty()) return Close();
-          list_.count = static_cast<int32_t>(app_.nonex.size());
-          list_.Fit();
-          DrawList();
-        }
-        ShowMessages();
-      } else if (IsExt(key, kScanAltC)) {
-        if (AskSure("clear the list?")) {
-          app_.nonex.clear();
-          return Close();
-        }
-        ShowMessages();
-      } else if (key == "?" || IsExt(key, kScanF1)) {
-        if (ShowNonExHelp(app_)) DrawAll();
-      } else if (key.size() == 1 && key[0] == kEsc) {
-        if (app_.set.use_pull_down && !from_menus) {
-          // The menus stand for keys: their choice is handled as typed.
-          from_menus_ = true;
-          pending = OpenNonExMenus(app_);
-          if (pending.empty()) {
-            DrawAll();
-          } else {
-            ShowMessages();  // in place of the menus' own lines
-          }
-          continue;
-        }
-        if (Leave()) return Close();
-        ShowMessages();
-      } else if (!key.empty()) {
-        LoTone(app_);
-      }
-    }
+      ShowMessages();
+      return ViewFlow::kStay;
+    };
+    // The menus' choice is handled with the list's own lines in place.
+    view.after_menus = [this] { ShowMessages(); };
+    RunListView(app_, list_, view);
   }
 
  private:
+  ViewFlow OnKey(const std::string& key) {
+    if (key.size() == 1 && key[0] == kEnter) {
+      EditCutoff();
+    } else if (key == " ") {
+      NonExEntry& e = Current();
+      e.mark = e.mark == kDropMark ? 0 : kDropMark;
+      DrawCurrent();
+    } else if (IsExt(key, kScanAltD)) {
+      if (AskSure("delete this node?")) {
+        app_.nonex.erase(app_.nonex.begin() + (list_.Current() - 1));
+        if (app_.nonex.empty()) {
+          Close();
+          return ViewFlow::kLeave;
+        }
+        list_.count = static_cast<int32_t>(app_.nonex.size());
+        list_.Fit();
+        DrawList();
+      }
+      ShowMessages();
+    } else if (IsExt(key, kScanAltC)) {
+      if (AskSure("clear the list?")) {
+        app_.nonex.clear();
+        Close();
+        return ViewFlow::kLeave;
+      }
+      ShowMessages();
+    } else if (key == "?" || IsExt(key, kScanF1)) {
+      if (ShowNonExHelp(app_)) DrawAll();
+    } else {
+      return ViewFlow::kUnknown;
+    }
+    return ViewFlow::kStay;
+  }
+
   NonExEntry& Current() {
     return app_.nonex[static_cast<size_t>(list_.Current() - 1)];
   }
@@ -255,7 +248,6 @@ class NonExScreen {
 
   App& app_;
   ScrollList list_;
-  bool from_menus_ = false;  // the next key is the menus' choice
 };
 
 }  // namespace

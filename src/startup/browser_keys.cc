@@ -188,6 +188,22 @@ void SubDataOfCurrent(BrowserState& b) {
   }
 }
 
+// The packet summary (Alt+M); it refuses itself in low-memory mode.
+void SummaryOfPacket(BrowserState& b) {
+  if (!b.ops.packet_summary) return LoTone(b.app);
+  b.ops.packet_summary(b.app);
+  Repaint(b);
+}
+
+// The item selection list (Alt+I): the item chosen becomes current.
+void ItemListOfPacket(BrowserState& b) {
+  App& app = b.app;
+  if (!b.ops.select_item) return LoTone(app);
+  const int32_t chosen = b.ops.select_item(app);
+  if (chosen > 0 && chosen <= app.pkt.item_count) app.pkt.current = chosen;
+  Repaint(b);
+}
+
 // Moves to another item; the error tone when it would not move.
 void MoveTo(BrowserState& b, int32_t item) {
   App& app = b.app;
@@ -388,12 +404,17 @@ Flow Dispatch(BrowserState& b, Action action) {
       NodeListOfNetwork(b);
       break;
 
+    case Action::kSummary:
+      SummaryOfPacket(b);
+      break;
+    case Action::kItemList:
+      ItemListOfPacket(b);
+      break;
+
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
     case Action::kMassExtract:  // Ctrl+E
     case Action::kExtract:      // Alt+E
-    case Action::kSummary:      // Alt+M
-    case Action::kItemList:     // Alt+I
     case Action::kConfig:       // F2
       LoTone(app);
       break;

@@ -4,9 +4,11 @@
 #include "items/jump_item.h"
 #include "netdata/node_database.h"
 #include "netdata/nonex_list.h"
+#include "netdata/packet_summary.h"
 #include "packet/load_packet.h"
 #include "packet/rewrite.h"
 #include "packet/scan.h"
+#include "select/item_list.h"
 
 namespace vx2 {
 
@@ -20,6 +22,8 @@ BrowserOps DefaultBrowserOps() {
   ops.count_nonex = CountNonEx;
   ops.edit_nonex = EditNonEx;
   ops.jump_item = JumpItem;
+  ops.packet_summary = PktSumm;
+  ops.select_item = SelectItem;
   return ops;
 }
 

@@ -35,6 +35,10 @@ struct BrowserOps {
   std::function<void(App&)> edit_nonex;
   // The "Go To Item" pop-up: 1..item count, or 0.
   std::function<int32_t(App&)> jump_item;
+  // The packet summary (Alt+M).
+  std::function<void(App&)> packet_summary;
+  // The item selection list (Alt+I): the item chosen, or 0.
+  std::function<int32_t(App&)> select_item;
 };
 
 // The program's own operations.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "items/questions.h"  // Ask, ErrorPause: the browser's questions
 #include "startup/browser_ops.h"
 
 namespace vx2 {
@@ -42,14 +43,6 @@ void ShowTagMark(App& app);
 // The packet's size in the header panel.
 void ShowPacketSize(App& app, int64_t size);
 
-// A yes/no question on message line 1 after clearing line 2; with SAFETY
-// off the default, without a word on the screen.
-bool Ask(App& app, const std::string& question, bool def);
-// The same with line 2 left as the caller wrote it.
-bool AskKeepingLine2(App& app, const std::string& question, bool def);
-// An error on line 1 ("Error: " after the bell), line 2 and a pause.
-void ErrorPause(App& app, const std::string& text,
-                const std::string& line2 = "Press any key...");
 // n + " item" + "s" unless n is 1.
 std::string ItemCount(int32_t n);
 // Closes the packet and its item index file.

@@ -396,4 +396,11 @@ std::string PDKey(App& app, int first, int last) {
   }
 }
 
+std::string ViewEscape(App& app, int first, int last) {
+  const std::string esc(1, '\x1b');
+  if (!app.set.use_pull_down) return esc;
+  const std::string chosen = PDKey(app, first, last);
+  return chosen.empty() ? esc : chosen;
+}
+
 }  // namespace vx2

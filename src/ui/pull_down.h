@@ -43,6 +43,13 @@ std::string MenuBar(int set);
 // operator cancels or no menu can be loaded. The screen is as it was when
 // it returns.
 std::string PDKey(App& app, int first, int last);
+// What ESC stands for in a view whose menus are first..last. With
+// USE_PULL_DOWN on the menus open and the key of the entry chosen comes
+// back; ESC comes back when the operator leaves the menus with ESC, when
+// the menus cannot be shown, and always with the menus off. A view leaves
+// on ESC and handles any other key as if it had been typed: ESC opens the
+// menus, and ESC from the menus leaves the view.
+std::string ViewEscape(App& app, int first, int last);
 bool LoadPD(App& app, int menu, PullDownMenu* out);
 // Paints the bar of `set`, the open menu's title and its box (saving the
 // screen under the box first).

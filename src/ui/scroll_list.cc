@@ -197,6 +197,8 @@ ListMove MoveList(ScrollList& l, const std::string& key) {
   return l.row != before_row ? ListMove::kCursor : ListMove::kRefused;
 }
 
+bool IsListKey(const std::string& key) { return Decode(key) != Key::kNone; }
+
 void DrawListPage(const ScrollList& l, int top_row,
                   const ListLinePainter& paint) {
   for (int r = 1; r <= l.page; ++r) {

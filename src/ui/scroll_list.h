@@ -45,6 +45,9 @@ enum class ListMove {
 
 // Applies one key to the list. Nothing is painted and no tone sounds.
 ListMove MoveList(ScrollList& list, const std::string& key);
+// Whether a key is one of the list keys (a cursor-pad key or its keypad
+// digit), whatever the list's state.
+bool IsListKey(const std::string& key);
 
 // Paints one line of a list: screen row, entry (above the count: a blank
 // row), whether the cursor stands on it.

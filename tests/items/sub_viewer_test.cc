@@ -154,16 +154,20 @@ TEST(SubViewerTest, EscOpensTheMenusWhenTheyAreInUse) {
   v.t.app.set.use_pull_down = true;
   v.Subs("SUBS.A", {SubsLine("GEN", 12, "", "Chat")});
   v.t.app.item.main_type = 3;
-  v.t.keys.Type("\x1b\x1b");  // opened and cancelled: the view stays
+  // "Host node detail" without a node list: its pop-up (a key ends it),
+  // then the panel again; then the menus' "Close" leaves.
   v.t.keys.Type("\x1b");
-  v.t.keys.Ext(80);  // Down to "Host node detail"
-  v.t.keys.Ext(80);  // Down to "Close"
+  v.t.keys.Ext(80);
+  v.t.keys.Type("\rx\x1b");
+  v.t.keys.Ext(80);
+  v.t.keys.Ext(80);
   v.t.keys.Type("\r");
   int32_t item = 1;
   ShowSub(v.t.app, "GEN", item);
   EXPECT_EQ(v.t.keys.Pending(), 0u);
   EXPECT_EQ(ExtRig::Cells(v.shots.at(0), 21, 6, 69), "ESC for menus");
-  EXPECT_EQ(SubRig::Host(v.shots.at(2)), "   @12");  // drawn again
+  EXPECT_EQ(SubRig::Host(v.shots.at(4)), "   @12");  // drawn again
+  EXPECT_EQ(ExtRig::Cells(v.shots.at(4), 21, 6, 69), "ESC for menus");
 }
 
 TEST(SubViewerTest, TheNodeKeysNeedANodeList) {

@@ -43,13 +43,22 @@ TEST(TextViewerMenusTest, EntriesActLikeTheirKeys) {
   ViewerRig v;
   WithMenus(v);
   v.Load({Mail(), Mail()});
-  v.Type("\x1b\x1b");  // opened and cancelled: the viewer stays
-  v.Type("\x1b\r");    // "Next item"
+  v.Type("\x1b\r");  // "Next item"
   v.Type("\x1b");
   v.Ext(80);  // Down to "Close viewer"
   v.Type("\r");
   EXPECT_EQ(v.View(1), -1);
   EXPECT_EQ(v.item, 2);
+  EXPECT_EQ(v.t.keys.Pending(), 0u);
+}
+
+TEST(TextViewerMenusTest, EscFromTheMenusLeavesTheViewer) {
+  ViewerRig v;
+  WithMenus(v);
+  v.Load({Mail(), Mail()});
+  v.Type("\x1b\x1b");
+  EXPECT_EQ(v.View(1), -1);
+  EXPECT_EQ(v.item, 1);
   EXPECT_EQ(v.t.keys.Pending(), 0u);
 }
 

@@ -106,8 +106,9 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
   EXPECT_EQ(h.LoTones(), 0);
 }
 
-// The keys whose views are not part of the program yet sound the error
-// tone and change nothing; so does a key in no row of the table.
+// The keys whose views are not part of the program yet, or whose view the
+// browser was given none for, sound the error tone and change nothing; so
+// does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
       {0, "\x05"}, {bk::kAltE}, {bk::kAltM},       {bk::kAltI},

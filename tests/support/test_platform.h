@@ -87,11 +87,16 @@ class CapturedConsole : public Console {
 class TestDisplay : public Display {
  public:
   bool CanShowRows(int rows) override { return rows <= max_rows; }
-  void Present(const CellScreen&) override { ++presents; }
+  void Present(const CellScreen& screen) override {
+    ++presents;
+    if (on_present) on_present(screen);
+  }
   void Shutdown() override { ++shutdowns; }
   void Bell() override { ++bells; }
   int max_rows = 50;
   int presents = 0;
+  // Called with the screen at every push: what the terminal was shown.
+  std::function<void(const CellScreen&)> on_present;
   int shutdowns = 0;
   int bells = 0;
 };

@@ -1,0 +1,105 @@
+#include "netdata/summary_mass.h"
+
+#include <string>
+
+#include "items/item_access.h"
+#include "items/keyboard.h"
+#include "items/questions.h"
+#include "packet/item_header.h"
+#include "select/item_flags.h"
+#include "startup/app.h"
+#include "ui/screens.h"
+
+namespace vx2 {
+namespace {
+
+void ShowReading(App& app, int32_t k) {
+  Message(app, 1, "Reading item #" + std::to_string(k) + "...");
+}
+
+// Whether there is something to do; the error (and with it the low tone)
+// when there is not, else the question of delete and restore.
+bool WantsChange(App& app, const SummaryRow& row, SummaryMass op) {
+  switch (op) {
+    case SummaryMass::kTag:
+      if (row.tagged != row.count) return true;
+      ErrorPause(app, "This type is already tagged!");
+      return false;
+    case SummaryMass::kUntag:
+      if (row.tagged != 0) return true;
+      ErrorPause(app, "This type is not tagged!");
+      return false;
+    case SummaryMass::kDelete:
+      if (row.main_type == kBlankedType || row.deleted == row.count) {
+        ErrorPause(app, "This type is already deleted!");
+        return false;
+      }
+      Message(app, 2, "");
+      return Ask(app, "Perform mass-delete?", true);
+    case SummaryMass::kRestore:
+      if (row.main_type == kBlankedType) {
+        ErrorPause(app, "This type cannot be restored!");
+        return false;
+      }
+      if (row.deleted == 0) {
+        ErrorPause(app, "This type is not deleted!");
+        return false;
+      }
+      Message(app, 2, "");
+      return Ask(app, "Perform mass-restore?", true);
+  }
+  return false;
+}
+
+// Changes the mark of one item of the row when it is not in the wanted
+// state, and the row's count with it.
+void Change(App& app, int32_t k, uint8_t flags, SummaryRow& row,
+            SummaryMass op) {
+  const bool tagged = flags & kFlagTagged;
+  const bool marked = flags & kFlagDeleted;
+  // A blanked item counts as deleted whatever its operator's mark says.
+  const bool blanked = flags & kFlagBlanked;
+  switch (op) {
+    case SummaryMass::kTag:
+      if (tagged) return;
+      SetTag(app, k, kFlagTagged, TagMode::kSet);
+      ++row.tagged;
+      return;
+    case SummaryMass::kUntag:
+      if (!tagged) return;
+      SetTag(app, k, kFlagTagged, TagMode::kClear);
+      --row.tagged;
+      return;
+    case SummaryMass::kDelete:
+      if (marked) return;
+      SetTag(app, k, kFlagDeleted, TagMode::kSet);
+      if (!blanked) ++row.deleted;
+      return;
+    case SummaryMass::kRestore:
+      if (!marked) return;
+      SetTag(app, k, kFlagDeleted, TagMode::kClear);
+      if (!blanked) --row.deleted;
+      return;
+  }
+}
+
+}  // namespace
+
+void SummaryMassChange(App& app, SummaryRow& row, SummaryMass op) {
+  if (!WantsChange(app, row, op)) return;
+  const int32_t items = app.pkt.item_count;
+  for (int32_t k = 1; k <= items; ++k) {
+    GetKey(app, kKeyPoll);  // the clock and the break key stay alive
+    if (ProgressDue(app)) ShowReading(app, k);
+    if (!GetItem(app, k)) {
+      ErrorPause(app, "Unable to read item #" + std::to_string(k) + "!");
+      return;
+    }
+    if (OfSummaryRow(row, app.item)) {
+      Change(app, k, app.item.index.flags, row, op);
+    }
+  }
+  ShowReading(app, items);
+}
+
+}  // namespace vx2
