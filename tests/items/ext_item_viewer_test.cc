@@ -166,14 +166,20 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
   struct Case {
     uint16_t kind;
     std::vector<std::string> rows;
+    std::vector<std::string> captions;  // columns 2..16 of the same rows
   } cases[] = {
       {1,
        {"1", "9", "REPORT.TXT", "1 Byte", "Monthly report", "#3 @12 Harbour",
-        "#1 @8 Hill", "C:\\FILES\\", "#1 of 2", "000000FF", "(FDL)", "77"}},
-      // A file request: no size, no parts and no value row.
+        "#1 @8 Hill", "C:\\FILES\\", "#1 of 2", "000000FF", "(FDL)", "77"},
+       {"Kind:", "Number:", "File:", "Size:", "Desc:", "To:", "From:",
+        "Dir Name", "Part:", "Value:", "Field:", "Number:"}},
+      // A file request: no size, no parts and no value; every other value
+      // stays under its caption.
       {4,
        {"4", "9", "REPORT.TXT", "", "File Request", "#3 @12 Harbour",
-        "#1 @8 Hill", "C:\\FILES\\", "", "(FDL)", "77", ""}},
+        "#1 @8 Hill", "C:\\FILES\\", "", "", "(FDL)", "77"},
+       {"Kind:", "Number:", "File:", "", "Desc:", "To:", "From:", "Dir Name",
+        "", "", "Field:", "Number:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -184,7 +190,13 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
     EXPECT_TRUE(ShowExtItem(v.t.app, "FT", item));
     const CellScreen& s = v.shots.at(0);
     EXPECT_EQ(TransferRows(s), c.rows);
-    EXPECT_EQ(ExtRig::Cells(s, 16, 6, 9), "Dir Name");
+    std::vector<std::string> captions;
+    for (int r = 9; r <= 20; ++r) {
+      std::string cap = ExtRig::Cells(s, r, 2, 15);
+      cap.erase(0, cap.find_first_not_of(' '));
+      captions.push_back(cap);
+    }
+    EXPECT_EQ(captions, c.captions);
     EXPECT_EQ(s.At(16, 6).attr, MakeAttr(14, 1));
     // On 25 rows the key help stands on message line 2.
     EXPECT_EQ(ExtRig::Cells(s, 22, 6, 69),

@@ -34,6 +34,8 @@ struct Placed {
   enum Move { kFixed, kMid, kCentred } move = kMid;
   int col = 1;
   int bar_col = 0;  // a column where a scroll bar takes the frame's place
+  // Captions the view blanks on purpose (a row it leaves without a value).
+  std::vector<std::string> cleared = {};
 };
 
 // The block's top row on the screen as the view places it.
@@ -76,13 +78,24 @@ std::vector<std::string> Overlaps(App& app, const CellScreen& shown,
   ShowGUI(app, top, left, name);
   std::vector<std::string> out;
   for (int r = 1; r <= s.Rows(); ++r) {
+    std::vector<bool> may_clear(CellScreen::kCols + 1, false);
+    const std::string text = " " + s.RowText(r);
+    for (const std::string& word : p.cleared) {
+      for (size_t at = text.find(word); at != std::string::npos;
+           at = text.find(word, at + 1)) {
+        for (size_t k = 0; k < word.size(); ++k) may_clear[at + k] = true;
+      }
+    }
     for (int c = 1; c <= CellScreen::kCols; ++c) {
       const uint8_t own = s.At(r, c).ch;
       if (own == 0 || own == ' ' || c == p.bar_col) continue;
-      if (shown.At(r, c).ch == own) continue;
+      const uint8_t seen = shown.At(r, c).ch;
+      if (seen == own || (seen == ' ' && may_clear[static_cast<size_t>(c)])) {
+        continue;
+      }
       out.push_back(name + " row " + std::to_string(r) + " col " +
                     std::to_string(c) + ": '" + std::string(1, own) +
-                    "' under '" + std::string(1, shown.At(r, c).ch) + "'");
+                    "' under '" + std::string(1, seen) + "'");
     }
   }
   return out;
@@ -153,7 +166,13 @@ TEST(ScreenFieldsTest, NoValueCoversACaptionOfItsBlock) {
        test::kFileRequestItem,
        {"\r"},
        {kEsc},
-       {{"ftsdata", true, 6, Placed::kFixed}}},
+       {{"ftsdata",
+         true,
+         6,
+         Placed::kFixed,
+         1,
+         0,
+         {"Size:", "Part:", "Value:"}}}},
       {"file transfer",
        test::kFileTransferItem,
        {"\r"},

@@ -35,7 +35,6 @@ struct ViewCase {
 
 TEST(ViewReturnTest, TheBrowserScreenIsWholeAfterEveryView) {
   const std::string esc = "\x1b";
-  const std::string up = Ext(bk::kUp);
   const ViewCase cases[] = {
       {"help F1", test::kMailItem, {Ext(bk::kF1), esc}},
       {"help ?", test::kMailItem, {"?", esc}},
