@@ -160,6 +160,7 @@ bool CursesDisplay::Measure() {
     c = COLS;
   }
   const bool changed = r != rows_ || c != cols_;
+  if (changed && started_ && rows_ > 0) ++size_changes_;
   rows_ = r;
   cols_ = c;
   if (started_ && (r != LINES || c != COLS)) resizeterm(r, c);

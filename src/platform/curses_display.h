@@ -34,6 +34,7 @@ class CursesDisplay : public Display {
   void Present(const CellScreen& screen) override;
   void Shutdown() override;
   void Bell() override;
+  int SizeChanges() const override { return size_changes_; }
 
   // Whether the full screen was ever up (main then leaves the closing text
   // in the scrollback).
@@ -60,6 +61,7 @@ class CursesDisplay : public Display {
   bool break_seen_ = false;  // the program is ending: no more waiting
   int rows_ = 0;
   int cols_ = 0;
+  int size_changes_ = 0;
   Look looks_[256];
   std::vector<Cell> shown_;  // what the terminal shows, row by row
   int shown_rows_ = 0;

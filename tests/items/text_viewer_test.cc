@@ -370,6 +370,53 @@ TEST(TextViewerTest, ATallerViewerScreenWithMaxResolution) {
   EXPECT_EQ(v.t.app.scr.lines, 25);
 }
 
+// A window made too small for the 50-row viewer while a page waits: the
+// page is printed again on the 25 rows left, ending where it ended, and the
+// text goes on from there.
+TEST(TextViewerTest, AWindowMadeSmallerGetsTheSamePageOnItsRows) {
+  struct Case {
+    const char* what;
+    int lines;                   // of the item
+    int last_row50;              // where the page ends on 50 rows
+    int last_row25;              // and on 25
+    std::string last_on_page;    // on the 50-row page and the 25-row one
+    std::string first_on_page;   // row 1 of the 25-row page
+    std::string last_next_page;  // after Enter
+  } cases[] = {
+      // A full page leaves the cursor on the row after its last line.
+      {"at a full screen", 100, 48, 23, "Line 40", "Line 18", "Line 63"},
+      {"at the end of the text", 30, 38, 24, "Line 30", "Line 7", "Line 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerRig v;
+    v.t.app.set.scr_max_rez = true;
+    v.t.app.set.vid_default = 50;
+    v.Load({LongMail(c.lines)});
+    v.t.keys.before_key = [&v](const std::string&) {
+      v.shots.push_back(v.t.screen);
+      if (v.shots.size() == 1) v.t.display.Resize(25);
+    };
+    // Alt+S as the window shrinks, typed again on the screen the shrink
+    // left (the taller screen's rows moved into the 25-row layout), then
+    // on the page printed anew; Enter for the next page.
+    v.Ext(31);
+    v.Ext(31);
+    v.Type("\r ");
+    EXPECT_EQ(v.View(1), -1);
+    ASSERT_EQ(v.shots.size(), 4u);
+    EXPECT_EQ(v.shots[0].Rows(), 50);
+    EXPECT_EQ(ViewerRig::Row(v.shots[0], c.last_row50), c.last_on_page);
+    const CellScreen& small = v.shots[2];
+    ASSERT_EQ(small.Rows(), 25);
+    EXPECT_EQ(ViewerRig::Row(small, 1), c.first_on_page);
+    EXPECT_EQ(ViewerRig::Row(small, c.last_row25), c.last_on_page);
+    EXPECT_EQ(ViewerRig::Row(v.shots[3], c.last_row25), c.last_next_page);
+    EXPECT_TRUE(v.t.app.set.sound);
+    EXPECT_EQ(v.t.app.scr.lines, 25);
+  }
+}
+
 TEST(TextViewerTest, HeartColourEndsWithItsLineAndMusicAddsNoRow) {
   ViewerRig v;
   v.Load({Typed(2, 0,

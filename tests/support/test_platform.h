@@ -90,7 +90,14 @@ class TestDisplay : public Display {
   void Present(const CellScreen&) override { ++presents; }
   void Shutdown() override { ++shutdowns; }
   void Bell() override { ++bells; }
+  int SizeChanges() const override { return size_changes; }
+  // A window made larger or smaller: the rows it fits and one more change.
+  void Resize(int rows) {
+    max_rows = rows;
+    ++size_changes;
+  }
   int max_rows = 50;
+  int size_changes = 0;
   int presents = 0;
   int shutdowns = 0;
   int bells = 0;
