@@ -3,7 +3,9 @@
 // - Curses starts at the first Present (console mode never starts it). It
 //   needs a terminal on standard input and output; without one the first
 //   Present says "VEXA-II needs a terminal for its full screen." on
-//   standard error and ends the program with code 1 (ProgramExit).
+//   standard error and ends the program with code 1 (ProgramExit). A
+//   terminal that cannot place the cursor (TERM=dumb) is refused the same
+//   way.
 // - CP437 bytes are drawn as their Unicode glyphs, DOS colours as curses
 //   colours (16 when the terminal has them, else bright as bold), the
 //   blink bit as blink. Only cells that changed since the last Present are
