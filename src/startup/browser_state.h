@@ -52,7 +52,7 @@ void ErrorPause(App& app, const std::string& text,
                 const std::string& line2 = "Press any key...");
 // n + " item" + "s" unless n is 1.
 std::string ItemCount(int32_t n);
-// Closes the packet and its item index file.
+// Closes the packet and its item index file, and deletes the index.
 void ClosePacket(App& app);
 // Rewrites the loaded packet (when the program can).
 void RewriteLoaded(BrowserState& b);
