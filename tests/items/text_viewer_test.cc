@@ -517,16 +517,51 @@ TEST(TextViewerTest, TaggedAndSearchHitSteps) {
   w.Load({LongMail(1), LongMail(1), LongMail(1), LongMail(1)});
   SetTag(w.t.app, 3, kFlagTagged, TagMode::kSet);
   SetTag(w.t.app, 1, kFlagHit, TagMode::kSet);
-  w.t.app.search.main_op = 4;  // one criterion set
-  w.Ext(157);                  // next tagged: 3
-  w.Ext(157);                  // again: itself, the only one
-  w.Ext(116);                  // next hit: 1
-  w.Type(" ");
+  w.t.app.search.main_op = 4;  // every e-mail matches
+  w.t.app.search.main_value = 2;
+  w.Ext(157);  // next tagged: 3
+  w.Ext(157);  // again: itself, the only one
+  w.Ext(116);  // next hit: 4
+  // The search looks at the keyboard and drops what it finds: the next key
+  // comes after it.
+  w.t.keys.KeyAfter(5, " ");
   w.View(2);
   ASSERT_EQ(w.shots.size(), 4u);
   EXPECT_EQ(ViewerRig::Box(w.shots[1]).at(0).second, "3 of 4 [Type 2/0]");
-  EXPECT_EQ(ViewerRig::Box(w.shots[3]).at(0).second, "1 of 4 [Type 2/0]");
-  EXPECT_EQ(w.item, 1);
+  EXPECT_EQ(ViewerRig::Box(w.shots[3]).at(0).second, "4 of 4 [Type 2/0]");
+  EXPECT_EQ(w.item, 4);
+}
+
+// Ctrl+Left and Ctrl+Right search with the search form, as the browser
+// does: a hit flag left by an older search does not count, and the items
+// walked over get their flags anew.
+TEST(TextViewerTest, SearchHitStepsSearchWithTheForm) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 7; ++i) {
+    Item mail = LongMail(1);
+    mail.minor_type = static_cast<uint16_t>(i == 1 || i == 2 || i == 7);
+    items.push_back(mail);
+  }
+  ViewerRig v;
+  v.Load(items);
+  v.t.app.search.minor_op = 4;  // minor type 1: items 1, 2 and 7
+  v.t.app.search.minor_value = 1;
+  // The last search went over items 1 and 2; item 5 kept a flag from one
+  // before it.
+  for (int32_t hit : {1, 2, 5}) SetTag(v.t.app, hit, kFlagHit, TagMode::kSet);
+  v.Ext(116);  // Ctrl+Right from 4: 7, not 5
+  // The search drops the keys typed while it runs: these come after it.
+  v.t.keys.KeyAfter(5, ExtKey(115));  // Ctrl+Left from 7: 2
+  v.t.keys.KeyAfter(5, " ");
+  EXPECT_EQ(v.View(4), -1);
+  ASSERT_EQ(v.shots.size(), 3u);
+  EXPECT_EQ(ViewerRig::Box(v.shots[1]).at(0).second, "7 of 7 [Type 2/1]");
+  EXPECT_EQ(ViewerRig::Box(v.shots[2]).at(0).second, "2 of 7 [Type 2/1]");
+  EXPECT_EQ(v.item, 2);
+  IndexRecord five;
+  ASSERT_EQ(ReadIndex(v.t.app, 5, &five), 0);
+  EXPECT_EQ(five.flags & kFlagHit, 0);  // walked over: not a hit
+  EXPECT_EQ(v.t.app.counts.hits, 3);    // 1, 2 and 7
 }
 
 TEST(TextViewerTest, ToggleKeysHelpJumpAndRestart) {
