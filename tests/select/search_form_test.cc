@@ -125,9 +125,16 @@ TEST(SearchFieldTest, SubtypeAndTextEntries) {
     std::string stored;  // without the padding
   };
   const Case cases[] = {
-      {'C', "12", 255, "12"}, {'C', "ABC", 255, "ABC"},
-      {'C', "0", 255, "OLD"}, {'C', "65536", 255, "OLD"},
-      {'C', "", 0, ""},       {'K', "HELLO WORLD", 255, "HELLO WORLD"},
+      {'C', "12", 255, "12"},
+      {'C', "ABC", 255, "ABC"},
+      {'C', "0", 255, "OLD"},
+      {'C', "65536", 255, "OLD"},
+      {'C', "65535", 255, "65535"},
+      // Starting with a digit, the whole text must be the number.
+      {'C', "12ab", 255, "OLD"},
+      {'C', "1.5", 255, "1.5"},
+      {'C', "", 0, ""},
+      {'K', "HELLO WORLD", 255, "HELLO WORLD"},
       {'K', "", 0, ""},
   };
   for (const Case& c : cases) {
