@@ -59,6 +59,9 @@ void RewriteLoaded(BrowserState& b);
 
 // The inner loop: one key at a time until the browser leaves the packet.
 Flow BrowseItems(BrowserState& b);
+// Whether the browser acts on a key (typed, or sent by a menu entry): the
+// key is in its key table and the operation is part of the program.
+bool BrowserKeyWorks(const App& app, const std::string& key);
 
 // Mass delete (Ctrl+D), mass restore (Ctrl+R), truncate here (Alt+T).
 void MassDelete(BrowserState& b);
