@@ -54,6 +54,8 @@ class PlatformFile {
   virtual int Lock(bool exclusive) = 0;
   virtual int Unlock() = 0;
   virtual FileKey Key() { return FileKey{}; }
+  // Whether the file is a regular file (not a device, a pipe or a socket).
+  virtual bool Regular() { return true; }
 };
 
 class FileServices {

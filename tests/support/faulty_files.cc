@@ -59,6 +59,7 @@ class FaultyFile : public PlatformFile {
   int Lock(bool exclusive) override { return real_->Lock(exclusive); }
   int Unlock() override { return real_->Unlock(); }
   FileKey Key() override { return real_->Key(); }
+  bool Regular() override { return real_->Regular(); }
 
  private:
   std::unique_ptr<PlatformFile> real_;
