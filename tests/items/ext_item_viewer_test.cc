@@ -204,6 +204,22 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
   }
 }
 
+// The file-transfer panel is taller than the item header panel: on 25
+// rows its last caption stands on the browser's line above the message
+// box. ESC gives that line back.
+TEST(ExtItemViewerTest, EscAfterAFileTransferGivesTheBrowserScreenBack) {
+  ExtRig v;
+  v.Load({Short(601, AsText(Transfer(1).Encode()))});
+  v.t.keys.Type("\x1b");
+  int32_t item = 1;
+  EXPECT_TRUE(ShowExtItem(v.t.app, "FT", item));
+  ASSERT_EQ(v.shots.size(), 1u);
+  EXPECT_EQ(ExtRig::Cells(v.shots[0], 20, 9, 7), "Number:");  // the panel
+  EXPECT_EQ(v.t.At(20, 1).ch, 0xC7);  // the browser's line, whole
+  EXPECT_EQ(v.t.At(20, 80).ch, 0xB6);
+  EXPECT_EQ(ExtRig::Cells(v.t.screen, 20, 2, 78), std::string(78, '\xC4'));
+}
+
 TEST(ExtItemViewerTest, TallerScreensMoveThePanelRows) {
   struct Case {
     int lines;
