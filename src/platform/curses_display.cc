@@ -53,10 +53,11 @@ bool WindowSize(int* rows, int* cols) {
 }
 
 // Whether the terminal that TERM names can place the cursor: one that
-// cannot (TERM=dumb, a printing terminal) would show only its last row.
+// cannot (TERM=dumb, a printing terminal) would show only its last row. A
+// TERM without a terminfo entry is left to newterm, which refuses it.
 bool CanPlaceCursor() {
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return true;
   const char* cup = tigetstr("cup");
   const bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);

@@ -246,7 +246,7 @@ TEST(ExtItemViewerTest, TallerScreensMoveThePanelRows) {
 TEST(ExtItemViewerTest, FileTransferSizesAndDestinations) {
   FileTransferRecord r = Transfer(1);
   r.file_size = 2048;
-  r.dir_name = "Hub";
+  r.dir_name = "Hub Of The North";  // the whole 16 characters
   Item one = Short(602, AsText(r.Encode()));
   one.To({55});
   Item many = one;
@@ -265,6 +265,7 @@ TEST(ExtItemViewerTest, FileTransferSizesAndDestinations) {
     EXPECT_EQ(ExtRig::Cells(s, 12, 17, 60), "2048 Bytes");
     EXPECT_EQ(ExtRig::Cells(s, 14, 17, 60), c.dest);
     EXPECT_EQ(ExtRig::Cells(s, 16, 6, 9), "Sys Name");
+    EXPECT_EQ(ExtRig::Cells(s, 19, 17, 60), "Hub Of The North");
   }
 }
 
