@@ -38,10 +38,15 @@ else
 fi
 
 join() { local IFS=,; echo "$*" | sed 's/,/, /g'; }
-verdict="passed: $(join "${passed[@]}")"
-((${#skipped[@]})) && verdict+="; skipped: $(join "${skipped[@]}")"
+passed_text="passed: $(join "${passed[@]}")"
+skipped_text=""
+((${#skipped[@]})) && skipped_text="; skipped: $(join "${skipped[@]}")"
 if ((${#failed[@]})); then
-  echo "test.sh: FAILED: $(join "${failed[@]}"); $verdict"
+  echo "test.sh: FAILED: $(join "${failed[@]}"); $passed_text$skipped_text"
   exit 1
 fi
-echo "test.sh: ALL PASSED - $verdict"
+if ((${#skipped[@]})); then
+  echo "test.sh: PASSED, NOT ALL RUN - $passed_text$skipped_text"
+else
+  echo "test.sh: ALL PASSED - $(join "${passed[@]}")"
+fi
