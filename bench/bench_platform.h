@@ -20,6 +20,7 @@ class QuietDisplay : public Display {
   void Present(const CellScreen&) override { ++presents; }
   void Shutdown() override {}
   void Bell() override {}
+  int SizeChanges() const override { return 0; }
   long presents = 0;
 };
 

@@ -29,6 +29,7 @@ class CountingDisplay : public Display {
   void Present(const CellScreen&) override { ++presents; }
   void Shutdown() override {}
   void Bell() override {}
+  int SizeChanges() const override { return 0; }
   int64_t presents = 0;
 };
 

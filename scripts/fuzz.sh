@@ -30,8 +30,10 @@ for target in ansi scan; do
   [[ $target == ansi ]] && runs=200000
   if [[ -n ${FUZZ_SECONDS:-} ]]; then
     limit=(-max_total_time="$FUZZ_SECONDS")
+    echo "fuzz: vx2_fuzz_$target: fresh search for $FUZZ_SECONDS seconds..."
   else
     limit=(-seed=1 -runs="$runs")
+    echo "fuzz: vx2_fuzz_$target: $runs inputs from seed 1..."
   fi
   (cd "$work" && "$OLDPWD/$build/fuzz/vx2_fuzz_$target" "${limit[@]}" \
      -max_len=4096 2>"$work/$target.log") || {

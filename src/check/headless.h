@@ -18,6 +18,7 @@ class NoDisplay : public Display {
   void Present(const CellScreen&) override {}
   void Shutdown() override {}
   void Bell() override {}
+  int SizeChanges() const override { return 0; }
 };
 
 // A keyboard on which "Y" is pressed whenever the program waits for a key:

@@ -29,6 +29,7 @@ constexpr int kLinkerRow = 11, kLinkerCol = 17;
 constexpr int kFileLinkRow = 12, kFileLinkCol = 36;
 constexpr int kTransferRow = 9, kTransferCol = 17;
 constexpr int kTransferCaptionCol = 6;
+constexpr int kTransferCaptionFrom = 2;  // the captions: columns 2..16
 constexpr int kValueColour = 15, kCaptionColour = 14, kBlue = 1;
 
 constexpr int kLinkerSize = 97;
@@ -137,17 +138,21 @@ void ShowTransfer(App& app, const Record& r) {
                  std::to_string(r.Word(184)) + " " + r.Text(168, 16));
   const int path_row = row + static_cast<int>(rows.size());
   rows.push_back(r.Text(88, 60).substr(0, 58));
-  if (request) {
-    rows.push_back("");
-  } else {
-    rows.push_back("#" + std::to_string(r.Word(84)) + " of " +
-                   std::to_string(r.Word(86)));
-    rows.push_back(Hex8(r.Long(76)));
-  }
+  // A file request has no size, part number or value: those rows stay
+  // empty under blank captions, and every other value keeps its caption.
+  rows.push_back(request ? ""
+                         : "#" + std::to_string(r.Word(84)) + " of " +
+                               std::to_string(r.Word(86)));
+  rows.push_back(request ? "" : Hex8(r.Long(76)));
   rows.push_back(dir_field);
   rows.push_back(std::to_string(r.Word(188)));
   for (size_t k = 0; k < rows.size(); ++k) {
-    Value(app, row + static_cast<int>(k), kTransferCol, rows[k]);
+    const int at = row + static_cast<int>(k);
+    if (request && rows[k].empty()) {
+      PrintAt(app, at, kTransferCaptionFrom, kValueColour, kBlue,
+              std::string(kTransferCol - kTransferCaptionFrom, ' '));
+    }
+    Value(app, at, kTransferCol, rows[k]);
   }
   PrintAt(app, path_row, kTransferCaptionCol, kCaptionColour, kBlue,
           std::string(dir_field == "(FDL)" ? "Dir" : "Sys") + " Name");

@@ -63,8 +63,11 @@ class OpenFile {
   int PutRecord(int64_t record, const void* buf);
 
   // Sequential text input ("I"): a line up to CR LF, LF or CR (the end is
-  // not kept); kInputPastEnd at the end of the file.
-  int LineInput(std::string* line);
+  // not kept); kInputPastEnd at the end of the file. A line is cut to
+  // max_length bytes, the longest its file's format holds, and the rest of
+  // it is passed over. Only a regular file has lines: a device or a pipe
+  // (a name linked to /dev/zero) reads as an empty file.
+  int LineInput(std::string* line, size_t max_length);
   // Up to n bytes from the input position; kInputPastEnd when none is left.
   int ReadChars(size_t n, std::string* out);
   bool AtEnd();
@@ -102,6 +105,7 @@ class OpenFile {
   std::unique_ptr<PlatformFile> file_;
   bool locked_ = false;
   bool read_only_ = false;
+  enum class Kind { kUnknown, kRegular, kOther } kind_ = Kind::kUnknown;
   // One buffer window over the file, [buf_start_, buf_start_ + buf_.size()).
   std::vector<uint8_t> buf_;
   bool loaded_ = false;  // the window holds the file's bytes at buf_start_

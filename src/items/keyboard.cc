@@ -46,14 +46,34 @@ void FallBackTo25Rows(App& app) {
   app.scr.lines = 25;
   app.scr.suffix = "_25";
   // The row counts that still work are measured again.
-  app.start.usable_rows = {25};
-  for (int rows : {43, 50}) {
-    if (app.sys.display.CanShowRows(rows))
-      app.start.usable_rows.push_back(rows);
+  MeasureUsableRows(app);
+}
+
+// The wait of GetKey; with `rows` above 0 it also ends, with no key, when
+// the screen's row count is no longer `rows`.
+std::string WaitForKey(App& app, int mode, int rows) {
+  // Mode 0 leaves the clock field alone (the view may cover the top row);
+  // the hourly chime is still tested.
+  const bool draw_clock = mode != kKeyWait;
+  for (;;) {
+    if (rows > 0 && app.scr.lines != rows) return std::string();
+    if (app.set.clock) ShowClock(app, draw_clock);
+    std::string key = PollKey(app, 50);
+    if (!key.empty()) return key;
   }
 }
 
 }  // namespace
+
+void MeasureUsableRows(App& app) {
+  app.start.usable_rows = {25};
+  if (app.start.nohi) return;
+  for (int rows : {43, 50}) {
+    if (app.sys.display.CanShowRows(rows)) {
+      app.start.usable_rows.push_back(rows);
+    }
+  }
+}
 
 double SecondsSinceMidnight(App& app) {
   const int64_t ms = app.sys.clock.NowMs();
@@ -75,6 +95,12 @@ void Refresh(App& app, bool force) {
   }
   app.sys.display.Present(app.sys.screen);
   app.scr.last_present_ms = now;
+  // A window made larger (or smaller) may fit other text modes now.
+  const int changes = app.sys.display.SizeChanges();
+  if (changes != app.scr.size_changes) {
+    app.scr.size_changes = changes;
+    MeasureUsableRows(app);
+  }
 }
 
 bool ProgressDue(App& app) {
@@ -109,14 +135,11 @@ std::string GetKey(App& app, int mode) {
     }
     return std::string();
   }
-  // Mode 0 leaves the clock field alone (the view may cover the top row);
-  // the hourly chime is still tested.
-  const bool draw_clock = mode != kKeyWait;
-  for (;;) {
-    if (app.set.clock) ShowClock(app, draw_clock);
-    std::string key = PollKey(app, 50);
-    if (!key.empty()) return key;
-  }
+  return WaitForKey(app, mode, 0);
+}
+
+std::string GetKeyUnlessResized(App& app, int mode, int rows) {
+  return WaitForKey(app, mode, rows);
 }
 
 }  // namespace vx2

@@ -19,6 +19,13 @@ constexpr int kKeyPoll = -2;
 // One key as DOS key text ("" only when polling and none is waiting).
 // Every key passes the break check.
 std::string GetKey(App& app, int mode = kKeyWait);
+// GetKey in a waiting mode that returns "" instead of waiting while the
+// screen's row count is not `rows` (a window made too small for the text
+// mode the caller drew on).
+std::string GetKeyUnlessResized(App& app, int mode, int rows);
+// The usable row counts: 25, and 43 and 50 when the display fits them and
+// /NOHI is not given. Measured at start and after every resize.
+void MeasureUsableRows(App& app);
 // Pushes the screen to the terminal (not in console mode), and reads one
 // key if one arrives within wait_ms. Break keys are handled here.
 std::string PollKey(App& app, int wait_ms);

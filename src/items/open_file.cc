@@ -26,6 +26,17 @@ int RefusedWrite(const OpenFile& file) {
   return file.Mode() == 'I' ? err::kBadFileMode : err::kPermissionDenied;
 }
 
+// The first CR or LF in [from, end), or end: memchr, so that passing over
+// a line of hundreds of megabytes costs little more than reading it.
+const uint8_t* LineEndIn(const uint8_t* from, const uint8_t* end) {
+  const size_t n = static_cast<size_t>(end - from);
+  const auto* lf = static_cast<const uint8_t*>(std::memchr(from, '\n', n));
+  const uint8_t* stop = lf != nullptr ? lf : end;
+  const auto* cr = static_cast<const uint8_t*>(
+      std::memchr(from, '\r', static_cast<size_t>(stop - from)));
+  return cr != nullptr ? cr : stop;
+}
+
 }  // namespace
 
 OpenFile::OpenFile(char mode, std::string name, int record_length,
@@ -181,9 +192,13 @@ int OpenFile::PutRecord(int64_t record, const void* buf) {
              static_cast<size_t>(record_length_));
 }
 
-int OpenFile::LineInput(std::string* line) {
+int OpenFile::LineInput(std::string* line, size_t max_length) {
   line->clear();
   if (!Readable()) return err::kBadFileMode;
+  if (kind_ == Kind::kUnknown) {
+    kind_ = file_->Regular() ? Kind::kRegular : Kind::kOther;
+  }
+  if (kind_ != Kind::kRegular) return err::kInputPastEnd;
   bool any = false;
   for (;;) {
     int e = MoveWindow(in_pos_);
@@ -192,10 +207,10 @@ int OpenFile::LineInput(std::string* line) {
     if (at >= buf_valid_) return any ? 0 : err::kInputPastEnd;
     const uint8_t* from = buf_.data() + at;
     const uint8_t* end = buf_.data() + buf_valid_;
-    const uint8_t* stop = std::find_if(
-        from, end, [](uint8_t c) { return c == '\r' || c == '\n'; });
+    const uint8_t* stop = LineEndIn(from, end);
+    const size_t room = max_length - std::min(max_length, line->size());
     line->append(reinterpret_cast<const char*>(from),
-                 static_cast<size_t>(stop - from));
+                 std::min(room, static_cast<size_t>(stop - from)));
     in_pos_ += stop - from;
     any = true;
     if (stop == end) continue;  // the line goes on in the next window

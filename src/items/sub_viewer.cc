@@ -28,6 +28,10 @@ constexpr size_t kHostCol = 9, kHostWidth = 5;
 constexpr size_t kFlagsCol = 15, kFlagsWidth = 5;
 constexpr size_t kDescCol = 21;
 constexpr size_t kDescWidth = 67;
+// The longest line of a subscription list: the columns above, a
+// description of 67 characters with its "~" number, and room for colour
+// codes and tabs. The rest of a longer line is passed over.
+constexpr size_t kSubsLineMax = 255;
 
 // The panel, drawn at row 6; rows of 25 lines, moved with MidRow.
 constexpr int kPanelRow = 6;
@@ -113,7 +117,7 @@ bool FindSub(App& app, const std::vector<std::string>& files,
     OpenFile* f = FFile(app, fn);
     std::string line;
     bool accepted = false;
-    while (f != nullptr && f->LineInput(&line) == err::kNone) {
+    while (f != nullptr && f->LineInput(&line, kSubsLineMax) == err::kNone) {
       const std::string text = Trim(NoTabs(NoColor(line)));
       if (Upper(text.substr(0, subtype.size())) != subtype) continue;
       SubEntry entry;

@@ -34,7 +34,8 @@ constexpr int kLineInputBuffer = 8192;
 constexpr int64_t kPollIntervalMs = 10;
 const std::string kLineEnd = "\r\n";
 
-enum class Outcome { kLeave, kRestart, kFailed };
+// kResized: the window lost the rows of the text mode under the page.
+enum class Outcome { kLeave, kRestart, kFailed, kResized };
 
 struct ViewResult {
   Outcome outcome = Outcome::kLeave;
@@ -74,7 +75,9 @@ class Viewer {
   void TakeScreen() {
     SetMode(app_, ViewerRows());
     app_.scr.main_on_display = false;
+    page_rows_ = app_.scr.lines;
   }
+  bool Resized() const { return app_.scr.lines != page_rows_; }
   std::string PacketPath() const { return app_.pkt.dir + app_.pkt.file; }
 
   TextSpan Locate(int32_t item);
@@ -84,19 +87,31 @@ class Viewer {
   bool ReadBody(int64_t start, int64_t end);
   ViewResult Print(int32_t item, const std::vector<std::string>& box,
                    const tv::HeaderLines& lines);
+  ViewResult PrintAll(int32_t item, const std::vector<std::string>& box,
+                      const tv::HeaderLines& lines);
 
   // One line through the interpreter, with the counters kept.
   void PrintLine(const std::string& line, bool last);
   // After a line: the keys typed meanwhile and the full screen.
   bool BetweenLines(int32_t item, bool more, ViewResult* result);
   bool PauseHere(int32_t item, ViewResult* result);
-  tv::KeyResult WaitKeys(int32_t item, tv::Where where);
+  // The keys at a wait; on a page of text also the end of the wait when
+  // the window lost rows (`resized` set).
+  tv::KeyResult WaitKeys(int32_t item, tv::Where where,
+                         bool* resized = nullptr);
   std::string PollBetweenLines();
+  bool Replaying() const { return lines_done_ < replay_to_; }
 
   App& app_;
   const int browser_rows_;
   std::string body_;
   int64_t next_poll_ms_ = 0;
+  int page_rows_ = 25;  // the rows the page is printed on
+  // Lines of the box and the body printed so far, and, while the text is
+  // printed again on a smaller screen, the line it had reached.
+  int64_t lines_done_ = 0;
+  int64_t replay_to_ = 0;
+  bool sound_ = false;  // SOUND while a replay keeps the speaker quiet
 };
 
 TextSpan Viewer::Locate(int32_t item) {
@@ -221,9 +236,15 @@ std::string Viewer::PollBetweenLines() {
   return PollKey(app_, 0);
 }
 
-tv::KeyResult Viewer::WaitKeys(int32_t item, tv::Where where) {
+tv::KeyResult Viewer::WaitKeys(int32_t item, tv::Where where, bool* resized) {
   for (;;) {
-    const std::string key = GetKey(app_, kKeyWait);
+    const std::string key =
+        resized != nullptr ? GetKeyUnlessResized(app_, kKeyWait, page_rows_)
+                           : GetKey(app_, kKeyWait);
+    if (key.empty() && resized != nullptr) {
+      *resized = true;
+      return {};
+    }
     const tv::KeyResult r = tv::ViewerKey(app_, key, item, where);
     if (r.kind != tv::KeyResult::kWait) return r;
   }
@@ -249,7 +270,12 @@ void Viewer::PrintLine(const std::string& line, bool last) {
 bool Viewer::PauseHere(int32_t item, ViewResult* result) {
   TextStatusLine(app_);
   ShowPauseMark(app_, text_status::kAlertFore);
-  const tv::KeyResult r = WaitKeys(item, tv::Where::kFullScreen);
+  bool resized = false;
+  const tv::KeyResult r = WaitKeys(item, tv::Where::kFullScreen, &resized);
+  if (resized) {
+    *result = {Outcome::kResized, item};
+    return false;
+  }
   if (r.kind != tv::KeyResult::kGoOn) {
     *result = FromKey(r);
     return false;
@@ -261,7 +287,20 @@ bool Viewer::PauseHere(int32_t item, ViewResult* result) {
 
 // False when the operator left the text (result set).
 bool Viewer::BetweenLines(int32_t item, bool more, ViewResult* result) {
+  ++lines_done_;
+  if (Replaying()) return true;
+  if (replay_to_ > 0 && lines_done_ == replay_to_) {
+    // Back where the page stood: the speaker again, and the pause of a
+    // full screen when the text goes on.
+    app_.set.sound = sound_;
+    replay_to_ = 0;
+    if (more) app_.out.page_row = StatusRow(app_) - 1;
+  }
   if (!more) return true;
+  if (Resized()) {
+    *result = {Outcome::kResized, item};
+    return false;
+  }
   const std::string key = PollBetweenLines();
   if (key == "P" || key == "p") return PauseHere(item, result);
   if (key == "?" || (key.size() == 2 && key[0] == '\0' && key[1] == 59)) {
@@ -280,8 +319,30 @@ bool Viewer::BetweenLines(int32_t item, bool more, ViewResult* result) {
   return true;
 }
 
+// Prints the text; when the window loses the rows of the text mode under
+// it, prints it again from the top on the rows left, without pausing or
+// sounding, up to the line it had reached.
 ViewResult Viewer::Print(int32_t item, const std::vector<std::string>& box,
                          const tv::HeaderLines& lines) {
+  const TextOutput start = app_.out;
+  for (;;) {
+    lines_done_ = 0;
+    ViewResult r = PrintAll(item, box, lines);
+    if (replay_to_ > 0) app_.set.sound = sound_;  // a replay cut short
+    if (r.outcome != Outcome::kResized) return r;
+    replay_to_ = lines_done_;
+    if (replay_to_ > 0) {
+      sound_ = app_.set.sound;
+      app_.set.sound = false;
+    }
+    app_.out = start;
+    TakeScreen();
+    TextStatusLine(app_);
+  }
+}
+
+ViewResult Viewer::PrintAll(int32_t item, const std::vector<std::string>& box,
+                            const tv::HeaderLines& lines) {
   TextOutput& out = app_.out;
   out.row = 1;
   out.col = 1;
@@ -324,7 +385,10 @@ ViewResult Viewer::Print(int32_t item, const std::vector<std::string>& box,
     }
   }
   TextStatusLine(app_);
-  return FromKey(WaitKeys(item, tv::Where::kEnd));
+  bool resized = false;
+  const tv::KeyResult r = WaitKeys(item, tv::Where::kEnd, &resized);
+  if (resized) return {Outcome::kResized, item};
+  return FromKey(r);
 }
 
 ViewResult Viewer::Show(int32_t item) {

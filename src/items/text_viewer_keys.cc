@@ -9,6 +9,7 @@
 #include "items/text_viewer_parts.h"
 #include "select/find_flagged.h"
 #include "select/item_flags.h"
+#include "select/search.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
 #include "ui/pull_down.h"
@@ -53,17 +54,29 @@ KeyResult Step(App& app, int32_t item, bool forward, Where where) {
   return Restart(item <= 1 ? count : item - 1);
 }
 
-// The next or previous item with a flag bit. The walk over the index
-// flags stands in for the search of the search form, which finds the same
-// items.
-KeyResult Find(App& app, int32_t item, uint8_t bit, bool backwards,
-               const char* none) {
-  const int32_t found = FindFlagged(app, item, bit, backwards);
+// The next or previous tagged item: the walk over the index flags finds
+// what the tags-only search finds.
+KeyResult FindTagged(App& app, int32_t item, bool backwards) {
+  const int32_t found = FindFlagged(app, item, kFlagTagged, backwards);
   if (found < 1) {
-    PopUp(app, none);
+    PopUp(app, "notags");
     return Wait();
   }
   return Restart(found);
+}
+
+// The next or previous search hit: a search with the form, as the browser
+// makes it, its progress on the bottom line.
+KeyResult FindHit(App& app, int32_t item, bool backwards, Where where) {
+  const int32_t found = DoSearch(app, item, backwards ? kBackwards : kForwards,
+                                 kShowBottomLine, kCriteria);
+  if (found > 0) return Restart(found);
+  // An unreadable item was reported over the browser screen: the item is
+  // read again (and the viewer fails when it cannot be).
+  if (found == kUnreadable) return Restart(item);
+  if (where != Where::kPanel) TextStatusLine(app);
+  PopUp(app, "nosearch");
+  return Wait();
 }
 
 }  // namespace
@@ -100,7 +113,7 @@ KeyResult ViewerKey(App& app, const std::string& key, int32_t item,
       PopUp(app, "nosearch");
       return Wait();
     }
-    return Find(app, item, kFlagHit, Extended(key, kCtrlLeft), "nosearch");
+    return FindHit(app, item, Extended(key, kCtrlLeft), where);
   }
   const bool tag_back =
       Extended(key, kAltOpenBracket) || Extended(key, kAltLeft);
@@ -109,7 +122,7 @@ KeyResult ViewerKey(App& app, const std::string& key, int32_t item,
       PopUp(app, "notags");
       return Wait();
     }
-    return Find(app, item, kFlagTagged, tag_back, "notags");
+    return FindTagged(app, item, tag_back);
   }
   if (Plain(key, 'T', 't')) {
     if (Tagged(app, item)) {

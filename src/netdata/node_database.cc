@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "items/file_access.h"
@@ -43,16 +44,28 @@ int16_t OpenNodeFile(App& app, const std::string& dir) {
   return FOpen(app, "I", dir + kNodeFileName, kNodeRecordSize, true);
 }
 
-// The checked record count of an open node file; -1 when it is corrupt, -2
-// when its length cannot be read (reported under `operation`).
-int CheckedCount(App& app, int16_t fn, const char* operation) {
+// The checked record count of an open node file; -2 when its length
+// cannot be read (reported under `operation`). A file that is no node list
+// of this system is reported (`name` in front of the file's name) and gives
+// kCorruptNodeFile or kTooManyNodes.
+int CheckedCount(App& app, int16_t fn, const char* operation,
+                 const std::string& name) {
   int64_t length = 0;
   const int e = FFile(app, fn)->Length(&length);
   if (e != err::kNone) {
     ErrLog(app, e, operation);
     return -2;
   }
-  return NodeRecordCount(length);
+  const int count = NodeRecordCount(length);
+  if (count == kCorruptNodeFile) {
+    ShowError(app, name + kNodeFileName + kCorrupt);
+  } else if (count == kTooManyNodes) {
+    // Not damaged: more nodes than the list can number.
+    ShowError(app, name + kNodeFileName + " has " +
+                       std::to_string(length / kNodeRecordSize) +
+                       " nodes (at most " + std::to_string(kMaxNodes) + ")!");
+  }
+  return count;
 }
 
 // Reads records first..first+count-1 into buf (68 bytes each).
@@ -153,15 +166,15 @@ NodeRecord NodeRecord::Decode(const uint8_t* bytes) {
 }
 
 int NodeRecordCount(int64_t length) {
-  if (length < 0) return -1;
+  if (length < 0) return kCorruptNodeFile;
   const int64_t whole = length / kNodeRecordSize;
   const int64_t rest = length % kNodeRecordSize;
   // Rounded to the nearest, a half to the even neighbour.
   const bool up = 2 * rest > kNodeRecordSize ||
                   (2 * rest == kNodeRecordSize && whole % 2 == 1);
-  if (up) return -1;
+  if (up) return kCorruptNodeFile;
   // More records than the list can number is no node list of this system.
-  if (whole > kMaxNodes) return -1;
+  if (whole > kMaxNodes) return kTooManyNodes;
   return static_cast<int>(whole);
 }
 
@@ -178,12 +191,9 @@ bool ReadNet(App& app, const std::string& dir) {
     return false;
   }
   try {
-    const int count = CheckedCount(app, fn, "ReadNet");
+    const int count = CheckedCount(app, fn, "ReadNet", prefix);
     if (count < 0) {
       FClose(app, fn);
-      if (count == -1) {
-        ShowError(app, prefix + kNodeFileName + kCorrupt);
-      }
       return false;
     }
     nodes.dir = dir;
@@ -240,10 +250,9 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out, bool* reloaded) {
     ShowError(app, std::string("Unable to open ") + kNodeFileName + "!");
     return false;
   }
-  const int count = CheckedCount(app, fn, "ReadNodeRecord");
+  const int count = CheckedCount(app, fn, "ReadNodeRecord", "");
   if (count < 0) {
     FClose(app, fn);
-    if (count == -1) ShowError(app, std::string(kNodeFileName) + kCorrupt);
     return false;
   }
   if (count != nodes.Count()) {

@@ -42,9 +42,11 @@ struct NodeRecord {
 };
 
 // The record count of a node file of `length` bytes: the length / 68
-// rounded to the nearest whole number (a half to the even one), or -1 when
-// that differs from the number of whole records (the file is corrupt) or
-// the list could not hold them.
+// rounded to the nearest whole number (a half to the even one), or
+// kCorruptNodeFile when that differs from the number of whole records, or
+// kTooManyNodes when the list could not hold them.
+inline constexpr int kCorruptNodeFile = -1;
+inline constexpr int kTooManyNodes = -3;
 int NodeRecordCount(int64_t length);
 
 // "name " or "" for an empty name: the network prefix of the messages.

@@ -52,6 +52,10 @@ constexpr char kCtrlF = 6;
 constexpr int kScanAltH = 35, kScanF1 = 59;
 constexpr int kScanHome = 71, kScanLeft = 75, kScanRight = 77, kScanEnd = 79;
 constexpr int kMaxShownHops = 9999;
+// The longest line of a region file: a region name of the 48 columns shown
+// (or a code), with room for colour codes and tabs. The rest of a longer
+// line is passed over.
+constexpr size_t kRegionLineMax = 255;
 constexpr int kMaxReloads = 3;
 
 // The flag bits by row (R+7..R+10) and column; 0 marks no flag there.
@@ -84,7 +88,7 @@ std::string LookUpRegion(App& app, const std::string& path,
   if (fn == 0) return "";
   OpenFile* f = FFile(app, fn);
   std::string region, line, found;
-  while (f != nullptr && f->LineInput(&line) == err::kNone) {
+  while (f != nullptr && f->LineInput(&line, kRegionLineMax) == err::kNone) {
     const std::string text = Trim(NoTabs(NoColor(line)));
     const bool code_line =
         IsNum(text) && (max_len == 0 || text.size() <= max_len);

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,8 +21,10 @@
 namespace vx2 {
 namespace {
 
+// Both refusals start a line of their own: the console's last line may be
+// a progress line that ends without one.
 constexpr char kNeedTerminal[] =
-    "VEXA-II needs a terminal for its full screen.\n";
+    "\nVEXA-II needs a terminal for its full screen.\n";
 constexpr char kTooSmall[] =
     "VEXA-II needs a terminal of at least 80 x 25 characters - please "
     "enlarge this window";
@@ -46,6 +49,27 @@ bool WindowSize(int* rows, int* cols) {
 
 [[noreturn]] void NoFullScreen() {
   std::fputs(kNeedTerminal, stderr);
+  throw ProgramExit{1};
+}
+
+// Whether the terminal that TERM names can place the cursor: one that
+// cannot (TERM=dumb, a printing terminal) would show only its last row. A
+// TERM without a terminfo entry is left to newterm, which refuses it.
+bool CanPlaceCursor() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return true;
+  const char* cup = tigetstr("cup");
+  const bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return can;
+}
+
+[[noreturn]] void NoCursorControl() {
+  const char* term = std::getenv("TERM");
+  std::fprintf(stderr,
+               "\nVEXA-II needs a terminal that can place the cursor; "
+               "TERM=%s cannot.\n",
+               term != nullptr ? term : "");
   throw ProgramExit{1};
 }
 
@@ -89,6 +113,7 @@ void CursesDisplay::Start() {
     NoFullScreen();
   }
   UseUtf8Locale();
+  if (!CanPlaceCursor()) NoCursorControl();
   // newterm, not initscr: an unknown TERM is reported here instead of
   // ending the process inside curses.
   if (newterm(nullptr, stdout, stdin) == nullptr) NoFullScreen();
@@ -160,6 +185,7 @@ bool CursesDisplay::Measure() {
     c = COLS;
   }
   const bool changed = r != rows_ || c != cols_;
+  if (changed && started_ && rows_ > 0) ++size_changes_;
   rows_ = r;
   cols_ = c;
   if (started_ && (r != LINES || c != COLS)) resizeterm(r, c);

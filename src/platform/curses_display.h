@@ -3,7 +3,9 @@
 // - Curses starts at the first Present (console mode never starts it). It
 //   needs a terminal on standard input and output; without one the first
 //   Present says "VEXA-II needs a terminal for its full screen." on
-//   standard error and ends the program with code 1 (ProgramExit).
+//   standard error and ends the program with code 1 (ProgramExit). A
+//   terminal that cannot place the cursor (TERM=dumb) is refused the same
+//   way.
 // - CP437 bytes are drawn as their Unicode glyphs, DOS colours as curses
 //   colours (16 when the terminal has them, else bright as bold), the
 //   blink bit as blink. Only cells that changed since the last Present are
@@ -34,6 +36,7 @@ class CursesDisplay : public Display {
   void Present(const CellScreen& screen) override;
   void Shutdown() override;
   void Bell() override;
+  int SizeChanges() const override { return size_changes_; }
 
   // Whether the full screen was ever up (main then leaves the closing text
   // in the scrollback).
@@ -60,6 +63,7 @@ class CursesDisplay : public Display {
   bool break_seen_ = false;  // the program is ending: no more waiting
   int rows_ = 0;
   int cols_ = 0;
+  int size_changes_ = 0;
   Look looks_[256];
   std::vector<Cell> shown_;  // what the terminal shows, row by row
   int shown_rows_ = 0;

@@ -19,6 +19,9 @@ class Display {
   virtual void Shutdown() = 0;
   // Rings the terminal bell once.
   virtual void Bell() = 0;
+  // How many times the window's size has changed so far: the program
+  // measures the row counts that fit again when this moves.
+  virtual int SizeChanges() const = 0;
 };
 
 }  // namespace vx2

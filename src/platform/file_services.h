@@ -104,6 +104,8 @@ class PlatformFile {
   // the process may set them (only root may give a file away). An error
   // number when the permission bits could not be set.
   virtual int SetAttributes(const FileAttributes& /*attributes*/) { return 0; }
+  // Whether the file is a regular file (not a device, a pipe or a socket).
+  virtual bool Regular() { return true; }
 };
 
 class FileServices {

@@ -160,6 +160,11 @@ class PosixFile : public PlatformFile {
     return SetLock(F_UNLCK);
   }
 
+  bool Regular() override {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
+
   FileKey Key() override {
     struct stat st;
     if (::fstat(fd_, &st) != 0) return FileKey{};

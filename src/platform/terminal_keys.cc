@@ -15,14 +15,6 @@
 namespace vx2 {
 namespace {
 
-int EscapeDelayMs() {
-  if (const char* v = std::getenv("ESCDELAY")) {
-    const int ms = std::atoi(v);
-    if (ms > 0 && ms <= 2000) return ms;
-  }
-  return KeyDecoder::kDefaultEscapeMs;
-}
-
 void EnterRawMode(int fd) {
   struct termios t;
   if (::tcgetattr(fd, &t) != 0) return;
@@ -36,6 +28,20 @@ void EnterRawMode(int fd) {
 
 }  // namespace
 
+int EscapeDelayMs(const char* escdelay) {
+  constexpr int kMaxMs = 10000;
+  if (escdelay == nullptr || *escdelay == '\0') {
+    return KeyDecoder::kDefaultEscapeMs;
+  }
+  int ms = 0;
+  for (const char* p = escdelay; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return KeyDecoder::kDefaultEscapeMs;
+    ms = ms * 10 + (*p - '0');
+    if (ms > kMaxMs) return KeyDecoder::kDefaultEscapeMs;
+  }
+  return ms;
+}
+
 int64_t MonotonicMs() {
   struct timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -43,7 +49,9 @@ int64_t MonotonicMs() {
 }
 
 TerminalKeys::TerminalKeys(int fd)
-    : fd_(fd), tty_(::isatty(fd) == 1), decoder_(EscapeDelayMs()) {
+    : fd_(fd),
+      tty_(::isatty(fd) == 1),
+      decoder_(EscapeDelayMs(std::getenv("ESCDELAY"))) {
   if (!tty_) return;
   RememberTerminalModes(fd_);
   EnterRawMode(fd_);

@@ -24,6 +24,10 @@
 
 namespace vx2 {
 
+// The escape delay in milliseconds for the value of ESCDELAY, as curses
+// programs read it: digits (0 to 10000); unset or anything else gives 25.
+int EscapeDelayMs(const char* escdelay);
+
 class TerminalKeys : public KeySource, public BreakWatch {
  public:
   // Reads fd (standard input). The escape delay is 25 ms, or ESCDELAY

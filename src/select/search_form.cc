@@ -102,9 +102,10 @@ bool ParseNumeric(const std::string& text, int32_t low, int32_t high,
 
 bool ParseSubtype(const std::string& text, std::string* stored) {
   if (std::isdigit(static_cast<unsigned char>(text[0]))) {
-    // A numbered subtype: its leading number must be 1..65535.
-    const size_t end = text.find_first_not_of("0123456789");
-    const int64_t v = DigitsValue(std::string_view(text).substr(0, end));
+    // A numbered subtype: the whole text is its number, 1..65535 ("12ab"
+    // is no number at all).
+    if (!IsNum(text)) return false;
+    const double v = NumberOf(text);
     if (v <= 0 || v > 65535) return false;
   }
   *stored = text.substr(0, kSubtypeWidth);

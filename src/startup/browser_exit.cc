@@ -3,8 +3,6 @@
 // operator's questions about deleted items and nonexistent nodes.
 #include <string>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
 #include "startup/app.h"
 #include "startup/browser_state.h"
 #include "ui/screens.h"
@@ -116,7 +114,6 @@ Flow LoadNewPacket(BrowserState& b) {
     return Flow::kChoose;
   }
   ClosePacket(app);
-  FKill(app, Index(app.host.temp_dir, app.pkt.file));
   return Flow::kLoad;
 }
 

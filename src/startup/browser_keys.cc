@@ -169,6 +169,20 @@ Action ActionOf(const App& app, const std::string& key) {
   return Action::kNone;
 }
 
+// The operations of the key table that are not part of the program yet:
+// their keys sound the error tone, and no menu, help text or box offers
+// them.
+bool NotBuiltYet(Action action) {
+  switch (action) {
+    case Action::kMassExtract:  // Ctrl+E
+    case Action::kExtract:      // Alt+E
+    case Action::kConfig:       // F2
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The sub data of the current item (Alt+U): only sub-board traffic
 // belongs to a sub.
 void SubDataOfCurrent(BrowserState& b) {
@@ -329,6 +343,10 @@ void Toggle(App& app, bool& setting) {
 
 Flow Dispatch(BrowserState& b, Action action) {
   App& app = b.app;
+  if (NotBuiltYet(action)) {
+    LoTone(app);
+    return Flow::kKeys;
+  }
   switch (action) {
     case Action::kNext:
     case Action::kPrevious:
@@ -411,12 +429,10 @@ Flow Dispatch(BrowserState& b, Action action) {
       ItemListOfPacket(b);
       break;
 
-    // The views, searches and menus that are not part of the program yet:
-    // each sounds the error tone here until it is wired to its operation.
-    case Action::kMassExtract:  // Ctrl+E
-    case Action::kExtract:      // Alt+E
-    case Action::kConfig:       // F2
-      LoTone(app);
+    // Not built yet (NotBuiltYet): dispatched above.
+    case Action::kMassExtract:
+    case Action::kExtract:
+    case Action::kConfig:
       break;
 
     case Action::kPrevTagged:
@@ -461,6 +477,11 @@ Flow Dispatch(BrowserState& b, Action action) {
 }
 
 }  // namespace
+
+bool BrowserKeyWorks(const App& app, const std::string& key) {
+  const Action action = ActionOf(app, key);
+  return action != Action::kNone && !NotBuiltYet(action);
+}
 
 Flow BrowseItems(BrowserState& b) {
   App& app = b.app;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "items/file_access.h"
+#include "items/file_names.h"
 #include "items/header_panel_layout.h"
 #include "items/item_access.h"
 #include "items/line_editor.h"
@@ -58,12 +59,18 @@ std::string ItemCount(int32_t n) {
 
 void ClosePacket(App& app) {
   OpenPacket& pkt = app.pkt;
+  const OpenFile* index = FFile(app, pkt.index_fn);
+  const std::string index_name =
+      index != nullptr ? index->Name() : Index(app.host.temp_dir, pkt.file);
   FClose(app, pkt.packet_fn);
   FClose(app, pkt.index_fn);
   pkt.packet_fn = 0;
   pkt.index_fn = 0;
   // The records kept in memory belong to the index just closed.
   pkt.index.clear();
+  // A packet left leaves no item index behind; the next load of it makes
+  // a new one.
+  if (!pkt.file.empty()) FKill(app, index_name);
 }
 
 void RewriteLoaded(BrowserState& b) {

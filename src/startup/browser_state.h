@@ -45,13 +45,16 @@ void ShowPacketSize(App& app, int64_t size);
 
 // n + " item" + "s" unless n is 1.
 std::string ItemCount(int32_t n);
-// Closes the packet and its item index file.
+// Closes the packet and its item index file, and deletes the index.
 void ClosePacket(App& app);
 // Rewrites the loaded packet (when the program can).
 void RewriteLoaded(BrowserState& b);
 
 // The inner loop: one key at a time until the browser leaves the packet.
 Flow BrowseItems(BrowserState& b);
+// Whether the browser acts on a key (typed, or sent by a menu entry): the
+// key is in its key table and the operation is part of the program.
+bool BrowserKeyWorks(const App& app, const std::string& key);
 
 // Mass delete (Ctrl+D), mass restore (Ctrl+R), truncate here (Alt+T).
 void MassDelete(BrowserState& b);

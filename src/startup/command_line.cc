@@ -23,6 +23,19 @@ bool Has(const std::string& s, const char* what) {
   return s.find(what) != std::string::npos;
 }
 
+// Whether a blank-separated word of the tail is `word`.
+bool HasWord(const std::string& s, const std::string& word) {
+  for (size_t at = s.find(word); at != std::string::npos;
+       at = s.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || s[at - 1] == ' ' || s[at - 1] == '\t') &&
+        (end == s.size() || s[end] == ' ' || s[end] == '\t')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The /PATH= directory as the program keeps it: "/" as separator, a
 // trailing "/".
 std::string AltDir(std::string dir) {
@@ -41,7 +54,9 @@ CommandLine ParseCommandLine(
   CommandLine cl;
   const std::string original = Trim(raw);
   const std::string tail = Upper(original);
-  cl.version = Has(tail, "/VER");
+  // --version as command-line programs have it, beside the DOS switch;
+  // --help asks for help through its "HELP".
+  cl.version = Has(tail, "/VER") || HasWord(tail, "--VERSION");
   cl.log = Has(tail, "/LOG");
   cl.lomem = Has(tail, "/LOMEM");
   cl.nohi = Has(tail, "/NOHI");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "items/helpers.h"
+#include "items/keyboard.h"
 #include "items/line_editor.h"
 #include "output/settings_writer.h"
 #include "packet/find_packs.h"
@@ -57,14 +58,7 @@ void InitScreen(App& app) {
 void FindVideoModes(App& app) {
   const int rows = VideoMode(app);
   app.start.startup_rows = (rows == 43 || rows == 50) ? rows : 25;
-  app.start.usable_rows = {25};
-  if (!app.start.nohi) {
-    for (int tall : {43, 50}) {
-      if (app.sys.display.CanShowRows(tall)) {
-        app.start.usable_rows.push_back(tall);
-      }
-    }
-  }
+  MeasureUsableRows(app);
   const auto& usable = app.start.usable_rows;
   if (app.start.nohi || std::find(usable.begin(), usable.end(),
                                   app.set.vid_default) == usable.end()) {

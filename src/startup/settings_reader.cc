@@ -16,6 +16,9 @@ namespace {
 
 constexpr char kBullet = static_cast<char>(254);
 constexpr std::string_view kIniName = "BRIQ.INI";
+// Far beyond any setting's line (the file's other sections belong to the
+// BBS and are only passed over): the rest of a longer line is skipped.
+constexpr size_t kIniLineMax = 1024;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -213,7 +216,7 @@ void ReadINI(App& app) {
   // Lines until the end of the file; false at the end, and after a read
   // error has been reported.
   auto next = [&](std::string* line) {
-    const int e = file->LineInput(line);
+    const int e = file->LineInput(line, kIniLineMax);
     if (e == 0) return true;
     if (e != err::kInputPastEnd) ErrLog(app, e, "ReadINI");
     return false;

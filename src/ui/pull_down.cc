@@ -144,13 +144,20 @@ void PaintEntry(App& app, const PullDownMenu& m, int sel, bool selected) {
   const PullDownEntry& e = m.entries[static_cast<size_t>(sel - 1)];
   if (e.separator) return;
   const int row = kBoxTop + sel;
+  const std::string line = EntryLine(m, e);
   if (selected) {
     Paint(app, row, m.item_col, app.set.pbox_sel_fore, app.set.pbox_sel_back,
-          " " + EntryLine(m, e) + " ");
-  } else {
-    Paint(app, row, m.item_col + 1, app.set.pbox_text_fore,
-          app.set.pbox_text_back, EntryLine(m, e));
+          " " + line + " ");
+    return;
   }
+  // The bar covered the frame's inner blanks too: they go back to the
+  // frame's colours.
+  const int blank_after = m.item_col + 1 + static_cast<int>(line.size());
+  Paint(app, row, m.item_col, app.set.pbox_border, app.set.pbox_text_back, " ");
+  Paint(app, row, m.item_col + 1, app.set.pbox_text_fore,
+        app.set.pbox_text_back, line);
+  Paint(app, row, blank_after, app.set.pbox_border, app.set.pbox_text_back,
+        " ");
 }
 
 // The next entry up (step -1) or down (+1) that is not a separator.

@@ -21,6 +21,7 @@ struct ScreenState {
   std::string clock_text;
   uint64_t clock_version = 0;
   int64_t last_present_ms = -1000000;  // when the terminal was last updated
+  int size_changes = 0;  // the display's size changes the rows were measured at
   int64_t next_poll_ms = 0;      // when a polling loop next reads the keyboard
   int64_t next_progress_ms = 0;  // when a long walk next draws its progress
 };

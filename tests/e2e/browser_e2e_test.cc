@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demo_files.h"
 #include "e2e/terminal_screen.h"
 #include "fixtures/bytes.h"
 #include "fixtures/packet_items.h"
@@ -18,52 +19,6 @@
 
 namespace vx2::test {
 namespace {
-
-using fixture::Bytes;
-
-// One item of a packet file as it lies on disk.
-struct ItemSpan {
-  size_t offset;  // 0-based
-  size_t size;    // header + 2 x destination count + text length
-  uint16_t main_type;
-  int16_t dest_count;
-};
-
-// Walks the items of a packet that starts with an item and has no damage.
-std::vector<ItemSpan> WalkItems(const Bytes& packet) {
-  std::vector<ItemSpan> items;
-  size_t at = 0;
-  while (at + fixture::kItemHeaderSize <= packet.size()) {
-    const auto dest_count =
-        static_cast<int16_t>(fixture::Get16(packet, at + 12));
-    const auto text_length =
-        static_cast<int32_t>(fixture::Get32(packet, at + 18));
-    const size_t size = fixture::kItemHeaderSize + 2 * dest_count + text_length;
-    items.push_back({at, size, fixture::Get16(packet, at + 8), dest_count});
-    at += size;
-  }
-  EXPECT_EQ(at, packet.size()) << "the packet does not end with an item";
-  return items;
-}
-
-// Sets an option of the demo's BRIQ.INI, whose key lines read four
-// blanks, the key in 19 columns, "= " and the value.
-std::string SetOption(std::string ini, const std::string& key,
-                      const std::string& value) {
-  std::string field = "    " + key;
-  field.resize(4 + 19, ' ');
-  field += "= ";
-  const size_t at = ini.find(field);
-  EXPECT_NE(at, std::string::npos) << key;
-  if (at == std::string::npos) return ini;
-  const size_t end = ini.find("\r\n", at);
-  return ini.replace(at, end - at, field + value);
-}
-
-Bytes ReadBytes(const TempDir& dir, const std::string& name) {
-  const std::string text = dir.Read(name);
-  return Bytes(text.begin(), text.end());
-}
 
 class BrowserE2eTest : public ::testing::Test {
  protected:

@@ -2,8 +2,12 @@
 // the refusals, as a sysop sees them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <map>
 #include <string>
 
+#include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"
 
@@ -18,10 +22,11 @@ struct TermRun {
 };
 
 // Runs the program with the arguments in dir and waits for it to end.
-TermRun RunInTerminal(const std::string& dir, const std::string& args) {
+TermRun RunInTerminal(const std::string& dir, const std::string& args,
+                      const std::map<std::string, std::string>& env = {}) {
   TmuxSession tmux;
-  EXPECT_TRUE(tmux.Start(kProgram + " " + args, dir, 80, 25));
-  EXPECT_TRUE(tmux.WaitForExit());
+  EXPECT_TRUE(tmux.Start(kProgram + " " + args, dir, 80, 25, env));
+  EXPECT_TRUE(tmux.WaitForExit(std::chrono::seconds(30)));
   return {tmux.ExitStatus(), tmux.Screen()};
 }
 
@@ -47,6 +52,30 @@ TEST_F(StartupE2eTest, VersionLineEndsInTheBuildNumber) {
   EXPECT_EQ(run.code, 0);
   EXPECT_NE(run.screen.find("VEXA-II v1.11"), std::string::npos);
   EXPECT_NE(run.screen.find("Build 144"), std::string::npos) << run.screen;
+}
+
+TEST_F(StartupE2eTest, TheUsualHelpAndVersionOptions) {
+  const TermRun version = RunInTerminal(dir.path(), "--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_NE(version.screen.find("Build 144"), std::string::npos)
+      << version.screen;
+  EXPECT_EQ(version.screen.find("/LOMEM"), std::string::npos);
+  const TermRun help = RunInTerminal(dir.path(), "--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.screen.find("/LOMEM - Conserves memory"), std::string::npos)
+      << help.screen;
+}
+
+// A terminal that cannot place the cursor would show only the last row of
+// the screen: it is refused after the console lines, as a non-terminal is.
+TEST_F(StartupE2eTest, ATerminalWithoutCursorControlIsRefused) {
+  ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  const TermRun run = RunInTerminal(dir.path(), "", {{"TERM", "dumb"}});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.screen.find("VEXA-II needs a terminal that can place the "
+                            "cursor; TERM=dumb cannot."),
+            std::string::npos)
+      << run.screen;
 }
 
 TEST_F(StartupE2eTest, AWordAloneShowsTheHelpScreen) {

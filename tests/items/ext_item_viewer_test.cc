@@ -166,14 +166,20 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
   struct Case {
     uint16_t kind;
     std::vector<std::string> rows;
+    std::vector<std::string> captions;  // columns 2..16 of the same rows
   } cases[] = {
       {1,
        {"1", "9", "REPORT.TXT", "1 Byte", "Monthly report", "#3 @12 Harbour",
-        "#1 @8 Hill", "C:\\FILES\\", "#1 of 2", "000000FF", "(FDL)", "77"}},
-      // A file request: no size, no parts and no value row.
+        "#1 @8 Hill", "C:\\FILES\\", "#1 of 2", "000000FF", "(FDL)", "77"},
+       {"Kind:", "Number:", "File:", "Size:", "Desc:", "To:", "From:",
+        "Dir Name", "Part:", "Value:", "Field:", "Number:"}},
+      // A file request: no size, no parts and no value; every other value
+      // stays under its caption.
       {4,
        {"4", "9", "REPORT.TXT", "", "File Request", "#3 @12 Harbour",
-        "#1 @8 Hill", "C:\\FILES\\", "", "(FDL)", "77", ""}},
+        "#1 @8 Hill", "C:\\FILES\\", "", "", "(FDL)", "77"},
+       {"Kind:", "Number:", "File:", "", "Desc:", "To:", "From:", "Dir Name",
+        "", "", "Field:", "Number:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -184,12 +190,34 @@ TEST(ExtItemViewerTest, FileTransferRowsByKind) {
     EXPECT_TRUE(ShowExtItem(v.t.app, "FT", item));
     const CellScreen& s = v.shots.at(0);
     EXPECT_EQ(TransferRows(s), c.rows);
-    EXPECT_EQ(ExtRig::Cells(s, 16, 6, 9), "Dir Name");
+    std::vector<std::string> captions;
+    for (int r = 9; r <= 20; ++r) {
+      std::string cap = ExtRig::Cells(s, r, 2, 15);
+      cap.erase(0, cap.find_first_not_of(' '));
+      captions.push_back(cap);
+    }
+    EXPECT_EQ(captions, c.captions);
     EXPECT_EQ(s.At(16, 6).attr, MakeAttr(14, 1));
     // On 25 rows the key help stands on message line 2.
     EXPECT_EQ(ExtRig::Cells(s, 22, 6, 69),
               "Press ENTER to view text \xFE ESC to exit");
   }
+}
+
+// The file-transfer panel is taller than the item header panel: on 25
+// rows its last caption stands on the browser's line above the message
+// box. ESC gives that line back.
+TEST(ExtItemViewerTest, EscAfterAFileTransferGivesTheBrowserScreenBack) {
+  ExtRig v;
+  v.Load({Short(601, AsText(Transfer(1).Encode()))});
+  v.t.keys.Type("\x1b");
+  int32_t item = 1;
+  EXPECT_TRUE(ShowExtItem(v.t.app, "FT", item));
+  ASSERT_EQ(v.shots.size(), 1u);
+  EXPECT_EQ(ExtRig::Cells(v.shots[0], 20, 9, 7), "Number:");  // the panel
+  EXPECT_EQ(v.t.At(20, 1).ch, 0xC7);  // the browser's line, whole
+  EXPECT_EQ(v.t.At(20, 80).ch, 0xB6);
+  EXPECT_EQ(ExtRig::Cells(v.t.screen, 20, 2, 78), std::string(78, '\xC4'));
 }
 
 TEST(ExtItemViewerTest, TallerScreensMoveThePanelRows) {
@@ -218,7 +246,7 @@ TEST(ExtItemViewerTest, TallerScreensMoveThePanelRows) {
 TEST(ExtItemViewerTest, FileTransferSizesAndDestinations) {
   FileTransferRecord r = Transfer(1);
   r.file_size = 2048;
-  r.dir_name = "Hub";
+  r.dir_name = "Hub Of The North";  // the whole 16 characters
   Item one = Short(602, AsText(r.Encode()));
   one.To({55});
   Item many = one;
@@ -237,6 +265,7 @@ TEST(ExtItemViewerTest, FileTransferSizesAndDestinations) {
     EXPECT_EQ(ExtRig::Cells(s, 12, 17, 60), "2048 Bytes");
     EXPECT_EQ(ExtRig::Cells(s, 14, 17, 60), c.dest);
     EXPECT_EQ(ExtRig::Cells(s, 16, 6, 9), "Sys Name");
+    EXPECT_EQ(ExtRig::Cells(s, 19, 17, 60), "Hub Of The North");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,7 @@ TEST(FOpenTest, FindsAnExistingFileWithoutRegardToCase) {
   const int16_t fn = FOpen(t.app, "I", t.dir.File("BBSDATA.NET"), 0, true);
   ASSERT_NE(fn, 0);
   std::string line;
-  EXPECT_EQ(FFile(t.app, fn)->LineInput(&line), 0);
+  EXPECT_EQ(FFile(t.app, fn)->LineInput(&line, 1024), 0);
   EXPECT_EQ(line, "abc");
 }
 
@@ -504,14 +505,47 @@ TEST(OpenFileTest, LineInputEndsLinesAtCrLfLfOrCr) {
       std::vector<std::string> lines;
       std::string line;
       while (!f.AtEnd()) {
-        ASSERT_EQ(f.LineInput(&line), 0);
+        ASSERT_EQ(f.LineInput(&line, 1024), 0);
         lines.push_back(line);
       }
-      EXPECT_EQ(f.LineInput(&line), err::kInputPastEnd);
+      EXPECT_EQ(f.LineInput(&line, 1024), err::kInputPastEnd);
       EXPECT_EQ(lines, c.lines)
           << "buffer " << buffer << " text " << testing::PrintToString(c.text);
     }
   }
+}
+
+// A line longer than its format holds is cut, and the rest of it is passed
+// over up to its line end, wherever the buffer window's edges fall.
+TEST(OpenFileTest, LineInputCutsALongLineAndPassesOverItsRest) {
+  const std::string text = "short\r\n" + std::string(50, 'x') +
+                           "yyy\r\nnext\n" + std::string(30, 'z');
+  for (int buffer : {0, 1, 3, 7, 64}) {
+    SCOPED_TRACE(buffer);
+    TestApp t;
+    t.dir.Write("T.TXT", text);
+    const int16_t fn = FOpen(t.app, "I", t.dir.File("T.TXT"), buffer, true);
+    ASSERT_NE(fn, 0);
+    OpenFile& f = *FFile(t.app, fn);
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.LineInput(&line, 10) == 0) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"short", std::string(10, 'x'),
+                                               "next", std::string(10, 'z')}));
+  }
+}
+
+// Only a regular file has lines: a name linked to a device that never
+// ends reads as an empty file, at once.
+TEST(OpenFileTest, LineInputReadsNothingButARegularFile) {
+  TestApp t;
+  std::filesystem::create_symlink("/dev/zero", t.dir.File("REGIONS.DAT"));
+  const int16_t fn = FOpen(t.app, "I", t.dir.File("REGIONS.DAT"), 0, true);
+  ASSERT_NE(fn, 0);
+  std::string line = "old";
+  EXPECT_EQ(FFile(t.app, fn)->LineInput(&line, 255), err::kInputPastEnd);
+  EXPECT_EQ(line, "");
+  FClose(t.app, fn);
 }
 
 TEST(OpenFileTest, ReadCharsSeekAndTellFollowTheInputPosition) {
@@ -523,7 +557,7 @@ TEST(OpenFileTest, ReadCharsSeekAndTellFollowTheInputPosition) {
   ASSERT_EQ(f.ReadChars(4, &s), 0);
   EXPECT_EQ(s, "line");
   EXPECT_EQ(f.Tell(), 5);
-  ASSERT_EQ(f.LineInput(&s), 0);
+  ASSERT_EQ(f.LineInput(&s, 1024), 0);
   EXPECT_EQ(s, " one");
   EXPECT_EQ(f.Tell(), 11);
   ASSERT_EQ(f.ReadChars(10, &s), 0);
@@ -532,7 +566,7 @@ TEST(OpenFileTest, ReadCharsSeekAndTellFollowTheInputPosition) {
   EXPECT_EQ(f.ReadChars(1, &s), err::kInputPastEnd);
   ASSERT_EQ(f.Seek(6), 0);
   EXPECT_FALSE(f.AtEnd());
-  ASSERT_EQ(f.LineInput(&s), 0);
+  ASSERT_EQ(f.LineInput(&s, 1024), 0);
   EXPECT_EQ(s, "one");
   EXPECT_EQ(f.Seek(0), err::kBadRecordNumber);
   // A count far beyond the file gives what there is.

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fixtures/subs_lines.h"
 #include "items/ext_views_rig.h"
+#include "netdata/node_database.h"
+#include "ui/resource_file.h"
+#include "ui/screens.h"
 
 namespace vx2 {
 namespace {
@@ -30,6 +35,9 @@ TEST(SubViewerTest, ParseSubLineFields) {
       {"GEN      abc G     Not a host", false, 0, "", ""},
       {SubsLine("GEN", 1, "", std::string(80, 'x')), true, 1, "     ",
        std::string(67, 'x')},
+      // A host of five digits fills its columns 9..13 to the flags'.
+      {SubsLine("GENERAL", 65000, "GRTAN", "Wide"), true, 65000, "GRTAN",
+       "Wide"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -78,9 +86,12 @@ TEST(SubViewerTest, TheHostOfTheAcceptedLineByMainType) {
   } cases[] = {
       {3, "   @12"},  // a post: the first line with a host
       {26, "   @12"},
-      {16, "    @5"},  // an add request: the request's destination
+      {16, "    @5"},  // an add or drop request: the request's destination
+      {17, "    @5"},
       {5, "    @5"},
       {18, "    @6"},  // an answer: where it came from
+      {19, "    @6"},
+      {2, ""},  // no other item belongs to a sub: nothing is found
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.main_type);
@@ -168,6 +179,38 @@ TEST(SubViewerTest, EscOpensTheMenusWhenTheyAreInUse) {
   EXPECT_EQ(ExtRig::Cells(v.shots.at(0), 21, 6, 69), "ESC for menus");
   EXPECT_EQ(SubRig::Host(v.shots.at(4)), "   @12");  // drawn again
   EXPECT_EQ(ExtRig::Cells(v.shots.at(4), 21, 6, 69), "ESC for menus");
+}
+
+// Alt+N shows the node list over the whole screen; back from it the view
+// paints the browser screen and its panel again.
+TEST(SubViewerTest, BackFromTheNodeListThePanelIsWholeAgain) {
+  SubRig v;
+  // The program's own resource file: the node list has its screen there.
+  std::ifstream built(std::string(VX2_BINARY_DIR) + "/VEXA2GUI.BIN",
+                      std::ios::binary);
+  std::stringstream bin;
+  bin << built.rdbuf();
+  v.t.dir.Write("VEXA2GUI.BIN", bin.str());
+  LoadATable(v.t.app);
+  fixture::NodeRecord node;
+  node.node = 12;
+  ASSERT_TRUE(fixture::WriteFile(v.t.dir.File("BBSDATA.NET"),
+                                 fixture::NodeList({node})));
+  ASSERT_TRUE(ReadNet(v.t.app, v.t.dir.path() + "/"));
+  v.Subs("SUBS.A", {SubsLine("GEN", 12, "G", "Chat")});
+  v.t.app.item.main_type = 3;
+  v.t.app.scr.main_on_display = false;
+  ShowMain(v.t.app);
+  v.t.keys.Ext(49);       // Alt+N
+  v.t.keys.Type("\x1b");  // leaves the node list
+  v.t.keys.Type("\x1b");  // leaves the view
+  int32_t item = 3;
+  ShowSub(v.t.app, "GEN", item);
+  ASSERT_EQ(v.shots.size(), 3u);
+  EXPECT_TRUE(v.Shows(v.shots[1], "Network Node List"));
+  for (int r = 2; r <= 25; ++r) {
+    EXPECT_EQ(v.shots[2].RowText(r), v.shots[0].RowText(r)) << "row " << r;
+  }
 }
 
 TEST(SubViewerTest, TheNodeKeysNeedANodeList) {

@@ -62,5 +62,28 @@ TEST(TextViewerMenusTest, EscFromTheMenusLeavesTheViewer) {
   EXPECT_EQ(v.t.keys.Pending(), 0u);
 }
 
+// The viewer's menus run to its Help menu: Left from the first menu goes
+// round to it, and its entry shows the viewer's help.
+TEST(TextViewerMenusTest, TheHelpMenuIsOneOfThem) {
+  ViewerRig v;
+  WithMenus(v);
+  v.Load({Mail()});
+  bool help_seen = false;
+  v.t.keys.before_key = [&](const std::string&) {
+    for (int r = 1; r <= 25; ++r) {
+      help_seen = help_seen || v.t.screen.RowText(r).find("Item Text Keys") !=
+                                   std::string::npos;
+    }
+  };
+  v.Type("\x1b");
+  v.Ext(75);  // Left: round to the Help menu
+  v.Type("\r");
+  v.Type("x");  // ends the help's pause
+  v.Type(" ");
+  EXPECT_EQ(v.View(1), -1);
+  EXPECT_TRUE(help_seen);
+  EXPECT_EQ(v.t.keys.Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace vx2

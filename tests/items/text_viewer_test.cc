@@ -370,6 +370,53 @@ TEST(TextViewerTest, ATallerViewerScreenWithMaxResolution) {
   EXPECT_EQ(v.t.app.scr.lines, 25);
 }
 
+// A window made too small for the 50-row viewer while a page waits: the
+// page is printed again on the 25 rows left, ending where it ended, and the
+// text goes on from there.
+TEST(TextViewerTest, AWindowMadeSmallerGetsTheSamePageOnItsRows) {
+  struct Case {
+    const char* what;
+    int lines;                   // of the item
+    int last_row50;              // where the page ends on 50 rows
+    int last_row25;              // and on 25
+    std::string last_on_page;    // on the 50-row page and the 25-row one
+    std::string first_on_page;   // row 1 of the 25-row page
+    std::string last_next_page;  // after Enter
+  } cases[] = {
+      // A full page leaves the cursor on the row after its last line.
+      {"at a full screen", 100, 48, 23, "Line 40", "Line 18", "Line 63"},
+      {"at the end of the text", 30, 38, 24, "Line 30", "Line 7", "Line 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewerRig v;
+    v.t.app.set.scr_max_rez = true;
+    v.t.app.set.vid_default = 50;
+    v.Load({LongMail(c.lines)});
+    v.t.keys.before_key = [&v](const std::string&) {
+      v.shots.push_back(v.t.screen);
+      if (v.shots.size() == 1) v.t.display.Resize(25);
+    };
+    // Alt+S as the window shrinks, typed again on the screen the shrink
+    // left (the taller screen's rows moved into the 25-row layout), then
+    // on the page printed anew; Enter for the next page.
+    v.Ext(31);
+    v.Ext(31);
+    v.Type("\r ");
+    EXPECT_EQ(v.View(1), -1);
+    ASSERT_EQ(v.shots.size(), 4u);
+    EXPECT_EQ(v.shots[0].Rows(), 50);
+    EXPECT_EQ(ViewerRig::Row(v.shots[0], c.last_row50), c.last_on_page);
+    const CellScreen& small = v.shots[2];
+    ASSERT_EQ(small.Rows(), 25);
+    EXPECT_EQ(ViewerRig::Row(small, 1), c.first_on_page);
+    EXPECT_EQ(ViewerRig::Row(small, c.last_row25), c.last_on_page);
+    EXPECT_EQ(ViewerRig::Row(v.shots[3], c.last_row25), c.last_next_page);
+    EXPECT_TRUE(v.t.app.set.sound);
+    EXPECT_EQ(v.t.app.scr.lines, 25);
+  }
+}
+
 TEST(TextViewerTest, HeartColourEndsWithItsLineAndMusicAddsNoRow) {
   ViewerRig v;
   v.Load({Typed(2, 0,
@@ -470,16 +517,51 @@ TEST(TextViewerTest, TaggedAndSearchHitSteps) {
   w.Load({LongMail(1), LongMail(1), LongMail(1), LongMail(1)});
   SetTag(w.t.app, 3, kFlagTagged, TagMode::kSet);
   SetTag(w.t.app, 1, kFlagHit, TagMode::kSet);
-  w.t.app.search.main_op = 4;  // one criterion set
-  w.Ext(157);                  // next tagged: 3
-  w.Ext(157);                  // again: itself, the only one
-  w.Ext(116);                  // next hit: 1
-  w.Type(" ");
+  w.t.app.search.main_op = 4;  // every e-mail matches
+  w.t.app.search.main_value = 2;
+  w.Ext(157);  // next tagged: 3
+  w.Ext(157);  // again: itself, the only one
+  w.Ext(116);  // next hit: 4
+  // The search looks at the keyboard and drops what it finds: the next key
+  // comes after it.
+  w.t.keys.KeyAfter(5, " ");
   w.View(2);
   ASSERT_EQ(w.shots.size(), 4u);
   EXPECT_EQ(ViewerRig::Box(w.shots[1]).at(0).second, "3 of 4 [Type 2/0]");
-  EXPECT_EQ(ViewerRig::Box(w.shots[3]).at(0).second, "1 of 4 [Type 2/0]");
-  EXPECT_EQ(w.item, 1);
+  EXPECT_EQ(ViewerRig::Box(w.shots[3]).at(0).second, "4 of 4 [Type 2/0]");
+  EXPECT_EQ(w.item, 4);
+}
+
+// Ctrl+Left and Ctrl+Right search with the search form, as the browser
+// does: a hit flag left by an older search does not count, and the items
+// walked over get their flags anew.
+TEST(TextViewerTest, SearchHitStepsSearchWithTheForm) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 7; ++i) {
+    Item mail = LongMail(1);
+    mail.minor_type = static_cast<uint16_t>(i == 1 || i == 2 || i == 7);
+    items.push_back(mail);
+  }
+  ViewerRig v;
+  v.Load(items);
+  v.t.app.search.minor_op = 4;  // minor type 1: items 1, 2 and 7
+  v.t.app.search.minor_value = 1;
+  // The last search went over items 1 and 2; item 5 kept a flag from one
+  // before it.
+  for (int32_t hit : {1, 2, 5}) SetTag(v.t.app, hit, kFlagHit, TagMode::kSet);
+  v.Ext(116);  // Ctrl+Right from 4: 7, not 5
+  // The search drops the keys typed while it runs: these come after it.
+  v.t.keys.KeyAfter(5, ExtKey(115));  // Ctrl+Left from 7: 2
+  v.t.keys.KeyAfter(5, " ");
+  EXPECT_EQ(v.View(4), -1);
+  ASSERT_EQ(v.shots.size(), 3u);
+  EXPECT_EQ(ViewerRig::Box(v.shots[1]).at(0).second, "7 of 7 [Type 2/1]");
+  EXPECT_EQ(ViewerRig::Box(v.shots[2]).at(0).second, "2 of 7 [Type 2/1]");
+  EXPECT_EQ(v.item, 2);
+  IndexRecord five;
+  ASSERT_EQ(ReadIndex(v.t.app, 5, &five), 0);
+  EXPECT_EQ(five.flags & kFlagHit, 0);  // walked over: not a hit
+  EXPECT_EQ(v.t.app.counts.hits, 3);    // 1, 2 and 7
 }
 
 TEST(TextViewerTest, ToggleKeysHelpJumpAndRestart) {

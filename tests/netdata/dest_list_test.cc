@@ -202,19 +202,28 @@ TEST_F(DestListTest, AltNOpensTheNodeListAndComesBack) {
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 
-TEST_F(DestListTest, AFortyThreeRowScreenShowsTwentyFourLines) {
-  Network();
-  std::vector<uint16_t> dests;
-  for (uint16_t n = 201; n <= 230; ++n) dests.push_back(n);
-  Load(fixture::Packet().Add(To(dests)));
-  SetMode(t.app, 43);
-  t.FullScreen();
-  Keys({kEscKey});
-  ListDest(t.app, 1);
-  EXPECT_EQ(NodeAt(1), "@201");
-  EXPECT_EQ(NodeAt(24), "@224");
-  EXPECT_EQ(NodeAt(25).find('@'), std::string::npos);
-  EXPECT_EQ(t.Text(7, 65, 8), "30 Nodes");
+// A page of 6 lines on 25 rows, 24 on 43 and 31 on 50.
+TEST(DestListPageTest, ThePageHeightOfEachScreen) {
+  for (const auto& [lines, page] :
+       {std::pair{25, 6}, std::pair{43, 24}, std::pair{50, 31}}) {
+    SCOPED_TRACE(lines);
+    test::NetViewsRig r;
+    r.Nodes({Node(1, "One", 0, 0)});
+    std::vector<uint16_t> dests;
+    for (uint16_t n = 201; n <= 240; ++n) dests.push_back(n);
+    r.Load(fixture::Packet().Add(To(dests)));
+    SetMode(r.t.app, lines);
+    r.t.FullScreen();
+    r.Keys({kEscKey});
+    ListDest(r.t.app, 1);
+    auto node_at = [&](int n) {
+      return r.Stripped(r.t.Text(kFirstRow + n - 1, 6, 8));
+    };
+    EXPECT_EQ(node_at(1), "@201");
+    EXPECT_EQ(node_at(page), "@" + std::to_string(200 + page));
+    EXPECT_EQ(node_at(page + 1).find('@'), std::string::npos);
+    EXPECT_EQ(r.t.Text(7, 65, 8), "40 Nodes");
+  }
 }
 
 }  // namespace

@@ -138,18 +138,26 @@ TEST_F(NetListTest, NoNodesShowsThePopUp) {
   EXPECT_EQ(t.keys.Pending(), 0u);
 }
 
-TEST_F(NetListTest, AFiftyRowScreenShowsThirtyNineLinesAndTheBar) {
-  std::vector<fixture::NodeRecord> nodes;
-  for (uint16_t n = 101; n <= 145; ++n) nodes.push_back(Node(n, "N"));
-  Nodes(nodes);
-  SetMode(t.app, 50);
-  t.FullScreen();
-  Keys({kEscKey});
-  ListNet(t.app);
-  EXPECT_EQ(t.Text(kFirstRow, 6, 8), "   @101 ");
-  EXPECT_EQ(t.Text(kFirstRow + 38, 6, 8), "   @139 ");
-  EXPECT_EQ(t.Text(kFirstRow + 39, 6, 8).find('@'), std::string::npos);
-  EXPECT_NE(t.At(kFirstRow, 74).ch, ' ');  // the position bar
+// A page of 14 lines on 25 rows, 32 on 43 and 39 on 50, with the position
+// bar for a longer list.
+TEST(NetListPageTest, ThePageHeightOfEachScreen) {
+  for (const auto& [lines, page] :
+       {std::pair{25, 14}, std::pair{43, 32}, std::pair{50, 39}}) {
+    SCOPED_TRACE(lines);
+    test::NetViewsRig r;
+    std::vector<fixture::NodeRecord> nodes;
+    for (uint16_t n = 101; n <= 145; ++n) nodes.push_back(Node(n, "N"));
+    r.Nodes(nodes);
+    SetMode(r.t.app, lines);
+    r.t.FullScreen();
+    r.Keys({kEscKey});
+    ListNet(r.t.app);
+    EXPECT_EQ(r.t.Text(kFirstRow, 6, 8), "   @101 ");
+    EXPECT_EQ(r.t.Text(kFirstRow + page - 1, 6, 8),
+              "   @" + std::to_string(100 + page) + " ");
+    EXPECT_EQ(r.t.Text(kFirstRow + page, 6, 8).find('@'), std::string::npos);
+    EXPECT_NE(r.t.At(kFirstRow, 74).ch, ' ');  // the position bar
+  }
 }
 
 TEST_F(NetListTest, F1ShowsTheHelpAndTheListComesBack) {

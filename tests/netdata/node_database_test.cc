@@ -91,8 +91,21 @@ TEST_F(NodeDb, RecordCountRoundsTheFileLengthToTheEvenNeighbour) {
 TEST(NodeRecordCountTest, TheListHoldsAtMost32767Nodes) {
   EXPECT_EQ(NodeRecordCount(68LL * 32767), 32767);
   EXPECT_EQ(NodeRecordCount(68LL * 32767 + 20), 32767);
-  EXPECT_EQ(NodeRecordCount(68LL * 32768), -1);
-  EXPECT_EQ(NodeRecordCount(68LL * 1000000), -1);
+  EXPECT_EQ(NodeRecordCount(68LL * 32768), kTooManyNodes);
+  EXPECT_EQ(NodeRecordCount(68LL * 1000000), kTooManyNodes);
+  EXPECT_EQ(NodeRecordCount(68LL * 32768 + 40), kCorruptNodeFile);
+}
+
+// A node list of more nodes than the list can number is not called
+// corrupt: the message says what is wrong.
+TEST_F(NodeDb, TooManyNodesAreNamedAsSuch) {
+  Bytes bytes(68 * 40000, 0);
+  WriteNodes(bytes);
+  EXPECT_FALSE(ReadNet(t.app, Dir()));
+  EXPECT_EQ(Line(1),
+            Padded("Error: Demo BBSDATA.NET has 40000 nodes (at most 32767)!"));
+  EXPECT_EQ(Line(2), Padded("Press any key..."));
+  EXPECT_FALSE(t.app.nodes.Loaded());
 }
 
 TEST_F(NodeDb, ACorruptOrMissingFileLeavesTheLoadedListAlone) {

@@ -100,6 +100,19 @@ TEST_F(NodeDetailTest, AnAreaCodeThatIsNoFileExtensionOpensNoFile) {
   EXPECT_EQ(FindExtRegion(t.app, "206", "1"), "");
 }
 
+// In an extended region file only numbers of up to three digits are
+// exchanges: a longer number is a region name.
+TEST_F(NodeDetailTest, ExchangesHaveAtMostThreeDigits) {
+  std::filesystem::create_directory(t.dir.File("REGIONS"));
+  t.dir.Write("REGIONS/" + fixture::ExtRegionFileName("206"),
+              "Old Town\r\n5555\r\n555\r\n");
+  EXPECT_EQ(FindExtRegion(t.app, "206", "555"), "5555");
+  EXPECT_EQ(FindExtRegion(t.app, "206", "5555"), "");
+  // REGIONS.DAT takes area codes of any length.
+  t.dir.Write("REGIONS.DAT", "Far Off\r\n5555\r\n");
+  EXPECT_EQ(FindRegion(t.app, "5555"), "Far Off");
+}
+
 TEST_F(NodeDetailTest, ShowsTheFieldsOfTheRecord) {
   Regions();
   fixture::NodeRecord far = Node(12, "Far Away BBS", 9, 4);
@@ -294,6 +307,46 @@ TEST_F(NodeDetailTest, NodeListModeStepsThroughTheList) {
   EXPECT_EQ(At(1, 23, 6), "@5");
   EXPECT_EQ(t.Text(Row(0), 44, 26), std::string(15, ' ') + "Node 2 of 3");
   EXPECT_EQ(LowTones(), 2);
+}
+
+// The hops field shows a count of 0 to 9999 as it is, anything else as
+// "---" (a hop count of 0 is no route in the lists, but a count here).
+TEST_F(NodeDetailTest, TheHopCountShownAsItIs) {
+  const struct {
+    int16_t hops;
+    const char* shown;
+  } cases[] = {{0, "0"}, {1, "1"}, {9999, "9999"}, {10000, "---"}, {-1, "---"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hops);
+    Nodes({Node(1, "One"), Node(12, "Twelve", 1, c.hops)});
+    Keys({kEscKey});
+    ShowNode(t.app, 12, 0, false, 0, false);
+    EXPECT_EQ(At(1, 50, 5), c.shown);
+  }
+}
+
+// Opened from the node list the title counts the node in the list; opened
+// by its number (the next hop, position 0), the first entry of that number.
+TEST_F(NodeDetailTest, NodeNOfNCountsTheList) {
+  Nodes({Node(1, "One"), Node(5, "Five"), Node(5, "Five again"),
+         Node(12, "Twelve")});
+  const struct {
+    uint32_t node;
+    int position;
+    const char* title;
+  } cases[] = {
+      {12, -4, "Node 4 of 4"},
+      {5, -3, "Node 3 of 4"},  // the position names the entry
+      {5, 0, "Node 2 of 4"},   // the first entry of the number
+      {12, 0, "Node 4 of 4"},
+      {1, 0, "Node 1 of 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.node << " at " << c.position);
+    Keys({kEscKey});
+    ShowNode(t.app, c.node, 0, false, c.position, false);
+    EXPECT_EQ(Stripped(t.Text(Row(0), 44, 26)), c.title);
+  }
 }
 
 TEST_F(NodeDetailTest, AltHFollowsTheRouteWithoutAHintForOneHop) {

@@ -295,6 +295,19 @@ TEST_F(NonExTest, EnterSetsTheCutoffAndSpaceTogglesTheMark) {
   EXPECT_EQ(t.Text(11, 56, 10), "  45 Days ");
 }
 
+// The field holds three digits: the highest cutoff, 999 days, is taken.
+TEST_F(NonExTest, TheLongestCutoffIs999Days) {
+  t.app.nonex = {Entry(9999)};
+  t.keys.Key(kEnter);
+  t.keys.Key(kEsc);  // clears the field
+  t.keys.Type("999");
+  t.keys.Key(kEnter);
+  t.keys.Key(kEsc);
+  EditNonEx(t.app);
+  EXPECT_EQ(t.app.nonex[0].cutoff, 999);
+  EXPECT_EQ(t.app.nonex[0].mark, 0);
+}
+
 TEST_F(NonExTest, ABlankCutoffAnswerChangesNothing) {
   t.app.nonex = {Entry(9999)};
   t.app.nonex[0].cutoff = 12;

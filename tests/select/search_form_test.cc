@@ -84,24 +84,18 @@ struct AddressCase {
 TEST(SearchFieldTest, AddressEntries) {
   // Every case starts from 2@3, set.
   const AddressCase cases[] = {
-      {'D', "@0", 255, 2, 3},
-      {'D', "0", 255, 2, 3},
-      {'D', "0@5", 255, 0, 5},
-      {'D', "1@40000", 255, 1, 40000},
-      {'D', "@5", 255, 0, 5},
-      {'D', "5", 255, 0, 5},
-      {'D', "65535", 255, 0, 65535},
-      {'D', "65536", 255, 2, 3},
+      {'D', "@0", 255, 2, 3},        {'D', "0", 255, 2, 3},
+      {'D', "0@5", 255, 0, 5},       {'D', "1@40000", 255, 1, 40000},
+      {'D', "@5", 255, 0, 5},        {'D', "5", 255, 0, 5},
+      {'D', "1", 255, 0, 1},  // the lowest node, alone
+      {'D', "@1", 255, 0, 1},
+      {'D', "65535", 255, 0, 65535}, {'D', "65536", 255, 2, 3},
       {'D', "123456", 255, 2, 3},  // six digits are too long for a node
-      {'D', "@123456", 255, 2, 3},
-      {'D', "5@", 255, 2, 3},
-      {'D', "32767@1", 255, 32767, 1},
-      {'D', "32768@1", 255, 2, 3},
-      {'D', "1@0", 255, 2, 3},
-      {'D', "1@2@3", 255, 2, 3},
-      {'D', "", 0, 0, 0},
-      {'E', "0@5", 255, 0, 5},
-      {'E', "", 0, 0, 0},
+      {'D', "@123456", 255, 2, 3},   {'D', "@65536", 255, 2, 3},
+      {'D', "5@", 255, 2, 3},        {'D', "32767@1", 255, 32767, 1},
+      {'D', "32768@1", 255, 2, 3},   {'D', "1@0", 255, 2, 3},
+      {'D', "1@2@3", 255, 2, 3},     {'D', "", 0, 0, 0},
+      {'E', "0@5", 255, 0, 5},       {'E', "", 0, 0, 0},
   };
   for (const AddressCase& c : cases) {
     SCOPED_TRACE(std::string(1, c.field) + " \"" + c.text + "\"");
@@ -125,9 +119,16 @@ TEST(SearchFieldTest, SubtypeAndTextEntries) {
     std::string stored;  // without the padding
   };
   const Case cases[] = {
-      {'C', "12", 255, "12"}, {'C', "ABC", 255, "ABC"},
-      {'C', "0", 255, "OLD"}, {'C', "65536", 255, "OLD"},
-      {'C', "", 0, ""},       {'K', "HELLO WORLD", 255, "HELLO WORLD"},
+      {'C', "12", 255, "12"},
+      {'C', "ABC", 255, "ABC"},
+      {'C', "0", 255, "OLD"},
+      {'C', "65536", 255, "OLD"},
+      {'C', "65535", 255, "65535"},
+      // Starting with a digit, the whole text must be the number.
+      {'C', "12ab", 255, "OLD"},
+      {'C', "1.5", 255, "1.5"},
+      {'C', "", 0, ""},
+      {'K', "HELLO WORLD", 255, "HELLO WORLD"},
       {'K', "", 0, ""},
   };
   for (const Case& c : cases) {
@@ -140,6 +141,17 @@ TEST(SearchFieldTest, SubtypeAndTextEntries) {
     EXPECT_EQ(stored.size(), c.field == 'C' ? 7u : 72u);
     EXPECT_EQ(c.field == 'C' ? s.subtype_set : s.text_set, c.set);
     EXPECT_EQ(stored.substr(0, stored.find_last_not_of(' ') + 1), c.stored);
+  }
+}
+
+// An address that is refused sets no criterion: the field stays unset.
+TEST(SearchFieldTest, ARefusedAddressSetsNothing) {
+  for (const char* text : {"123456", "@65536", "0", "5@", "1@0"}) {
+    SCOPED_TRACE(text);
+    SearchCriteria s;
+    EXPECT_FALSE(ApplyFieldEntry(s, 'D', text));
+    EXPECT_EQ(s.from_set, 0);
+    EXPECT_EQ(CountSFlags(s), 0);
   }
 }
 

@@ -111,6 +111,105 @@ TEST_F(IsMatchTest, CriteriaOneByOneAndTogether) {
   }
 }
 
+// Each comparison of a numeric criterion on items whose value lies below,
+// at and above the criterion's 5.
+TEST(SearchOperatorTest, EveryOperatorOnEveryNumericCriterion) {
+  const struct {
+    const char* entry;
+    std::vector<int32_t> expected;  // items 1..3: values 4, 5 and 6
+  } ops[] = {
+      {"<5", {1}},     {">5", {3}},     {"<=5", {1, 2}}, {">=5", {2, 3}},
+      {"=5", {2}},     {"5", {2}},      {"<>5", {1, 3}}, {"=<5", {1, 2}},
+      {"=>5", {2, 3}}, {"><5", {1, 3}},
+  };
+  const struct {
+    char field;
+    void (*set)(fixture::Item&, int value, int64_t now);
+  } fields[] = {
+      {'A', [](fixture::Item& i, int v,
+               int64_t) { i.main_type = static_cast<uint16_t>(v); }},
+      {'B', [](fixture::Item& i, int v,
+               int64_t) { i.minor_type = static_cast<uint16_t>(v); }},
+      {'F',
+       [](fixture::Item& i, int v, int64_t now) {
+         i.stamp = static_cast<uint32_t>(now - v * kDay);
+       }},
+      {'G', [](fixture::Item& i, int v,
+               int64_t) { i.text = std::string(static_cast<size_t>(v), 'x'); }},
+      {'H', [](fixture::Item& i, int v,
+               int64_t) { i.method = static_cast<uint16_t>(v); }},
+  };
+  for (const auto& f : fields) {
+    test::SelectRig r;
+    const int64_t now = Stamp(r.t.app);
+    fixture::Packet p;
+    for (const int value : {4, 5, 6}) {
+      fixture::Item item;
+      item.text = "text";
+      item.stamp = static_cast<uint32_t>(now);
+      f.set(item, value, now);
+      p.Add(item);
+    }
+    r.Load(p);
+    for (const auto& op : ops) {
+      SCOPED_TRACE(std::string(1, f.field) + " " + op.entry);
+      r.t.app.search.Reset();
+      ASSERT_TRUE(ApplyFieldEntry(r.t.app.search, f.field, op.entry));
+      std::vector<int32_t> matches;
+      for (int32_t i = 1; i <= 3; ++i) {
+        if (IsMatch(r.t.app, i) == kMatch) matches.push_back(i);
+      }
+      EXPECT_EQ(matches, op.expected);
+    }
+  }
+}
+
+// An item's age in days is its age in hours / 24, rounded to the nearest
+// day, a half to the even one.
+TEST(SearchOperatorTest, AgeInDaysRoundsHalvesToEven) {
+  test::SelectRig r;
+  const int64_t now = Stamp(r.t.app);
+  fixture::Packet p;
+  for (const int hours : {35, 36, 60, 84}) {  // 1.46, 1.5, 2.5, 3.5 days
+    fixture::Item item;
+    item.text = "text";
+    item.stamp = static_cast<uint32_t>(now - hours * 3600);
+    p.Add(item);
+  }
+  r.Load(p);
+  const struct {
+    const char* entry;
+    std::vector<int32_t> expected;
+  } cases[] = {{"1", {1}}, {"2", {2, 3}}, {"3", {}}, {"4", {4}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    r.t.app.search.Reset();
+    ASSERT_TRUE(ApplyFieldEntry(r.t.app.search, 'F', c.entry));
+    std::vector<int32_t> matches;
+    for (int32_t i = 1; i <= 4; ++i) {
+      if (IsMatch(r.t.app, i) == kMatch) matches.push_back(i);
+    }
+    EXPECT_EQ(matches, c.expected);
+  }
+}
+
+// The text criterion looks only into texts of at most 32767 bytes (a
+// blanked item, searched with include deleted, may be longer).
+TEST(SearchOperatorTest, TheTextOfAnItemOverTheLimitIsNotSearched) {
+  test::SelectRig r;
+  fixture::Packet p;
+  for (const size_t length : {32767u, 32768u}) {
+    fixture::Item blanked = fixture::BlankedItem(7, 0, 1700000000);
+    blanked.text = std::string(length - 6, ' ') + "NEEDLE";
+    p.Add(blanked);
+  }
+  r.Load(p);
+  ASSERT_TRUE(ApplyFieldEntry(r.t.app.search, 'K', "NEEDLE"));
+  r.t.app.search.include_deleted = 255;
+  EXPECT_EQ(IsMatch(r.t.app, 1), kMatch);
+  EXPECT_EQ(IsMatch(r.t.app, 2), kNoMatch);
+}
+
 TEST_F(IsMatchTest, AnItemThatCannotBeReadIsReported) {
   ApplyFieldEntry(r.t.app.search, 'A', "2");
   FClose(r.t.app, r.t.app.pkt.packet_fn);

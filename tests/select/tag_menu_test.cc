@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "items/item_access.h"
+#include "select/search.h"
 #include "select/search_form.h"
 #include "select/select_rig.h"
 
@@ -89,6 +91,17 @@ TEST(TagMenuTest, FunctionsOnARange) {
        "End at item [1-6]: 6",
        {},
        {}},
+      {"tag: an end past the last item does nothing",
+       {},
+       {},
+       {},
+       "",
+       "t\x1b"
+       "2\r\x1b"
+       "7\r",
+       kPrompt,
+       {},
+       {}},
       {"tag: an empty start cancels",
        {},
        {},
@@ -146,6 +159,15 @@ TEST(TagMenuTest, FunctionsOnARange) {
        "d\r\r",
        "2 items deleted",
        {2, 3},
+       {2, 3, 4}},
+      {"delete: an item deleted already is not counted",
+       {2, 3, 4},
+       {4},
+       {},
+       "",
+       "d\r\r",
+       "2 items deleted",
+       {2, 3, 4},
        {2, 3, 4}},
       {"delete: none tagged",
        {},
@@ -351,6 +373,36 @@ TEST(TagMenuTest, TheMenuWithoutItsBlockReturnsAtOnce) {
   EXPECT_TRUE(r.Run([&] { TagMenu(r.t.app); }, 10));
 }
 
+// M and S untag the items that do not match only when the operator says
+// so: answered No, every tag stays.
+TEST(TagMenuTest, UntaggingTheRestIsAskedWithSafetyOn) {
+  const struct {
+    const char* keys;
+    Items tagged;
+  } cases[] = {
+      // The range 1..6, "Proceed using this range?" yes, "Untag all
+      // non-matching items?" as given.
+      {"m\r\ryn", {2, 4, 5}},
+      {"m\r\ryy", {2, 4}},
+      {"s\r\ryn", {1, 2, 4, 5}},
+      {"s\r\ryy", {2, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    test::SelectRig r;
+    App& app = r.t.app;
+    app.set.safety = true;
+    LoadSix(r);
+    SetAll(app, c.keys[0] == 'm' ? Items{5} : Items{1, 2, 4, 5}, kFlagTagged);
+    SetAll(app, {2, 4}, kFlagHit);
+    ApplyFieldEntry(app.search, 'A', "3");
+    r.Type(c.keys);
+    EXPECT_FALSE(r.Run([&] { TagMenu(app); }, 500));
+    EXPECT_EQ(r.Line(1), "2 items matched");
+    EXPECT_EQ(r.ItemsWith(kFlagTagged), c.tagged);
+  }
+}
+
 // F10: the search form, then the search that marks the hits.
 TEST(SearchAndMarkTest, WithSafetyOffEveryQuestionTakesItsDefault) {
   test::SelectRig r;
@@ -384,6 +436,34 @@ TEST(SearchAndMarkTest, ARangeWithoutTaggingOrUntagging) {
   // Only items 2 and 3 were searched.
   EXPECT_EQ(r.ItemsWith(kFlagHit), (Items{1, 2, 4, 5, 6}));
   EXPECT_EQ(r.ItemsWith(kFlagTagged), (Items{3}));
+}
+
+// An item that cannot be read does not match: it is neither counted nor
+// marked, and loses its old hit flag.
+TEST(SearchAndMarkTest, AnUnreadableItemIsNoMatch) {
+  test::SelectRig r;
+  App& app = r.t.app;
+  app.set.safety = false;
+  fixture::Packet p;
+  for (int i = 1; i <= 4; ++i) {
+    fixture::Item item;
+    item.main_type = 3;
+    item.text = "x";
+    p.Add(item);
+  }
+  r.Load(p);
+  SetAll(app, {3}, kFlagHit);
+  // Item 3's index record leads nowhere.
+  IndexRecord lost;
+  ASSERT_EQ(ReadIndex(app, 3, &lost), 0);
+  lost.position = 0;
+  ASSERT_EQ(WriteIndex(app, 3, lost), 0);
+  ASSERT_EQ(IsMatch(app, 3), kUnreadable);
+  r.Type("a3\r\x1b");
+  EXPECT_FALSE(r.Run([&] { SearchAndMark(app); }, 500));
+  EXPECT_EQ(r.Line(1), "3 items matched search criteria");
+  EXPECT_EQ(r.ItemsWith(kFlagHit), (Items{1, 2, 4}));
+  EXPECT_EQ(r.ItemsWith(kFlagTagged), (Items{1, 2, 4}));
 }
 
 TEST(SearchAndMarkTest, NoMatchSaysSo) {

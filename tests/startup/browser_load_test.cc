@@ -327,14 +327,37 @@ TEST(BrowserLoadTest, QuestionsBeforeRewriteLoadAndExit) {
   }
 }
 
-TEST(BrowserLoadTest, LoadingAnotherPacketDeletesTheItemIndex) {
-  BrowserRig h;
-  h.WritePacket(test::Emails(2));
-  h.Ext(bk::kAltK);
-  h.Type("y");
-  h.Run();
-  EXPECT_FALSE(h.t.dir.Exists("P1.VX2"));
-  EXPECT_EQ(h.load_calls, 2);
+// Every way of leaving a packet for another one deletes its item index:
+// by the time the packet selection is shown again it is gone.
+TEST(BrowserLoadTest, LeavingAPacketDeletesItsItemIndex) {
+  const struct {
+    const char* what;
+    bool deleted_item;
+    bool node_data;
+    std::string keys;
+  } cases[] = {
+      {"Alt+K", false, true, "y"},
+      {"Alt+K with a deleted item, not rewritten", true, true, "yyn"},
+      {"no node data for the packet", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrowserRig h;
+    h.WritePacket(test::Emails(2));
+    if (c.deleted_item) h.Ext(bk::kDel);
+    if (!c.keys.empty()) h.Ext(bk::kAltK);
+    h.Type(c.keys);
+    if (!c.node_data) h.ops.load_node_data = [](App&) { return false; };
+    bool index_there = true;
+    h.ops.load_packet = [&](App& app) {
+      if (h.load_calls == 1) index_there = h.t.dir.Exists("P1.VX2");
+      return h.Load(app);
+    };
+    h.Run();
+    EXPECT_EQ(h.load_calls, 2);
+    EXPECT_FALSE(index_there);
+    EXPECT_TRUE(h.rewrites.empty());
+  }
 }
 
 TEST(BrowserLoadTest, ExitShowsHowManyItemsWillBeDeleted) {

@@ -147,6 +147,38 @@ TEST(BrowserSettingsTest, ToggleHighResolution) {
   }
 }
 
+// A window made taller after the start: the rows it fits now are measured
+// again, so Alt+V and Ctrl+V find the taller modes; /NOHI still keeps 25.
+TEST(BrowserSettingsTest, AWindowMadeTallerOffersTheTallerModes) {
+  for (const bool nohi : {false, true}) {
+    SCOPED_TRACE(nohi ? "/NOHI" : "");
+    BrowserRig h;
+    h.WritePacket(test::Emails(2));
+    App& app = h.t.app;
+    app.start.nohi = nohi;
+    h.t.display.max_rows = 25;  // as the program found it at the start
+    app.start.usable_rows = {25};
+    app.set.scr_max_rez = false;
+    app.set.vid_default = 25;
+    app.set.max_rez_gui = true;
+    int typed = 0;
+    h.t.keys.before_key = [&](const std::string&) {
+      if (++typed == 1) h.t.display.Resize(50);
+    };
+    h.Ext(bk::kAltO);  // the window grows as it is typed
+    h.Ext(bk::kAltO);
+    h.Ext(bk::kAltV);
+    h.Type(std::string(1, bk::kCtrlV));
+    h.ExitKeys();
+    h.Run();
+    const std::vector<int> usable =
+        nohi ? std::vector<int>{25} : std::vector<int>{25, 43, 50};
+    EXPECT_EQ(app.start.usable_rows, usable);
+    EXPECT_EQ(app.set.scr_max_rez, !nohi);
+    EXPECT_EQ(app.scr.lines, nohi ? 25 : 43);
+  }
+}
+
 TEST(BrowserSettingsTest, NohiKeepsTwentyFiveRows) {
   for (int scan : {bk::kAltV, 0}) {
     BrowserRig h;

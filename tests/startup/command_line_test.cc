@@ -45,9 +45,16 @@ TEST(CommandLineTest, AMissingPathStopsTheWalkWhereItStands) {
 }
 
 TEST(CommandLineTest, VersionWinsWhateverElseIsThere) {
-  EXPECT_TRUE(ParseCommandLine("/XYZ /ver junk", [](const std::string&) {
-                return true;
-              }).version);
+  const auto parse = [](const char* tail) {
+    return ParseCommandLine(tail, [](const std::string&) { return true; });
+  };
+  EXPECT_TRUE(parse("/XYZ /ver junk").version);
+  // The forms users of command-line programs type.
+  EXPECT_TRUE(parse("--version").version);
+  EXPECT_TRUE(parse("/LOG --Version").version);
+  EXPECT_FALSE(parse("--versions").version);
+  EXPECT_TRUE(parse("--help").help);
+  EXPECT_FALSE(parse("--help").version);
   EXPECT_NE(VersionLine().rfind("Build 144"), std::string::npos);
   EXPECT_EQ(VersionLine().substr(VersionLine().size() - 9), "Build 144");
 }

@@ -59,5 +59,28 @@ TEST(SubDataKeyTest, OtherItemsDoNotBelongToASub) {
             "Error: This item does not belong to a sub!");
 }
 
+// Alt+U goes to the sub data for every kind of sub-board traffic, and
+// refuses every other item with its message.
+TEST(SubDataKeyTest, TheMainTypesThatBelongToASub) {
+  const std::string text("GEN\0\0\0\0\0Hello\r\n", 15);
+  for (const uint16_t type : {2, 3, 5, 7, 10, 16, 17, 18, 19, 20, 26}) {
+    SCOPED_TRACE(type);
+    const bool belongs =
+        type == 3 || type == 5 || (type >= 16 && type <= 19) || type == 26;
+    SubKeyRig r(type, text);
+    r.h.Ext(bk::kAltU);
+    // Ends the error's pause, or is refused on the panel; ESC then leaves
+    // the panel, or asks for another packet in the browser ("n").
+    r.h.Type("x\x1bn");
+    r.h.ExitKeys();
+    r.h.Run();
+    ASSERT_GE(r.line1.size(), 2u);
+    EXPECT_EQ(
+        TrimRight(r.line1[1]) == "Error: This item does not belong to a sub!",
+        !belongs);
+    EXPECT_EQ(r.h.t.keys.Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vx2

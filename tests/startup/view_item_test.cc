@@ -145,5 +145,50 @@ TEST_F(ViewItemTest, ExtendedDataItemsOpenTheirPanels) {
   EXPECT_EQ(h.load_calls, 1);
 }
 
+// Enter opens a record's panel only for a text long enough to hold the
+// record; one byte less and the text is shown (after the question for a
+// method other than 0).
+TEST(ViewItemBoundsTest, APanelNeedsTheWholeRecord) {
+  const struct {
+    uint16_t main_type, method;
+    int length;
+    bool panel;
+  } cases[] = {
+      {10, 0, 96, false},    {10, 0, 97, true},     {15, 555, 43, false},
+      {15, 555, 44, true},   {15, 601, 207, false}, {15, 601, 208, true},
+      {15, 602, 207, false}, {15, 602, 208, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.main_type << "/" << c.method << " " << c.length);
+    BrowserRig rig;
+    fixture::Item item;
+    item.main_type = c.main_type;
+    item.method = c.method;
+    item.text = std::string(static_cast<size_t>(c.length), 'x');
+    fixture::Packet p;
+    p.Add(item);
+    rig.WritePacket(p);
+    bool viewer = false, panel = false;
+    rig.t.keys.before_key = [&](const std::string&) {
+      viewer = viewer || rig.t.At(1, 1).ch == 201;
+      panel = panel || rig.t.Text(21, 6, 24) == "Press ENTER to view text" ||
+              rig.t.Text(22, 6, 24) == "Press ENTER to view text";
+    };
+    rig.Type("\r");
+    if (c.panel) {
+      rig.Type("\x1b");
+    } else {
+      if (c.method != 0) rig.Type("y");  // "Item may not display properly!"
+      rig.Type(" ");
+    }
+    rig.ExitKeys();
+    rig.Run();
+    EXPECT_EQ(panel, c.panel);
+    EXPECT_EQ(viewer, !c.panel);
+    EXPECT_EQ(rig.t.keys.Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vx2

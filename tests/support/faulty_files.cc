@@ -109,6 +109,7 @@ class FaultyFile : public PlatformFile {
   int SetAttributes(const FileAttributes& a) override {
     return real_->SetAttributes(a);
   }
+  bool Regular() override { return real_->Regular(); }
 
  private:
   std::unique_ptr<PlatformFile> real_;

@@ -93,7 +93,14 @@ class TestDisplay : public Display {
   }
   void Shutdown() override { ++shutdowns; }
   void Bell() override { ++bells; }
+  int SizeChanges() const override { return size_changes; }
+  // A window made larger or smaller: the rows it fits and one more change.
+  void Resize(int rows) {
+    max_rows = rows;
+    ++size_changes;
+  }
   int max_rows = 50;
+  int size_changes = 0;
   int presents = 0;
   // Called with the screen at every push: what the terminal was shown.
   std::function<void(const CellScreen&)> on_present;

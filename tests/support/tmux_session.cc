@@ -201,6 +201,11 @@ void TmuxSession::Escape() {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
+void TmuxSession::Resize(int cols, int rows) {
+  Tmux("resize-window -x " + std::to_string(cols) + " -y " +
+       std::to_string(rows));
+}
+
 std::string TmuxSession::Screen() { return Tmux("capture-pane -p"); }
 
 std::vector<std::string> TmuxSession::Lines() {

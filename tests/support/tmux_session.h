@@ -43,6 +43,8 @@ class TmuxSession {
   // A bare Escape, sent on its own and followed by a pause so that it does
   // not merge with the next key into Alt+key.
   void Escape();
+  // Makes the terminal window larger or smaller, as a sysop drags it.
+  void Resize(int cols, int rows);
 
   // The screen as lines of text (UTF-8).
   std::vector<std::string> Lines();

@@ -66,6 +66,7 @@ TEST(ExtHelpTest, PagingKeys) {
        {"2", "2", "2", "2", "9"},
        "line 1    ",
        0},
+      {"page up from the end is 20 lines", 60, {"1", "9"}, "line 21   ", 0},
       {"end then home", 60, {"1", "7"}, "line 1    ", 0},
       {"end", 60, {ext(kEndKey)}, "line 41   ", 0},
       {"an unknown key", 60, {"x"}, "line 1    ", 1},
@@ -244,6 +245,71 @@ TEST(TopicListTest, EnterOpensTheCommandsTextAndComesBackToTheList) {
             MakeAttr(t.app.set.cbar_fore, t.app.set.cbar_back));
   // (81 - 10) / 2 = 35.5: halves go to the even column.
   EXPECT_EQ(t.Text(7, 36, 10), "HELP: Exit");
+}
+
+// What each position of the main help opens: a help text of its own or
+// a topic list.
+TEST(TopicListTest, EveryPositionOpensItsOwnHelp) {
+  const char* const texts[] = {"keysum", "about", "comopt", "types"};
+  const char* const topics[] = {"selpack", "selitem", "view",    "tagmenu",
+                                "search",  "delete",  "restore", "extract",
+                                "config",  "exit"};
+  std::vector<rescomp::Block> blocks;
+  for (const char* code : texts) {
+    blocks.push_back(test::HelpText(code, std::string("Text ") + code, {"x"}));
+  }
+  for (const char* name : topics) {
+    blocks.push_back(
+        test::HelpTopic(name, {{std::string("Cmd ") + name, "K", "", "x"}}));
+  }
+  const std::vector<std::string> opens = {
+      "Text keysum", "Cmd selpack", "Cmd selitem", "Cmd view",    "Cmd tagmenu",
+      "Cmd search",  "Cmd delete",  "Cmd restore", "Cmd extract", "Text about",
+      "Text comopt", "Cmd config",  "Text types",  "Cmd exit"};
+  for (int p = 1; p <= 14; ++p) {
+    SCOPED_TRACE(p);
+    TestApp t;
+    t.FullScreen();
+    Load(t, blocks);
+    t.keys.patience = 1;
+    EXPECT_THROW(TopicList(t.app, p), test::KeysExhausted);
+    const std::string& want = opens[static_cast<size_t>(p - 1)];
+    const bool text = want.rfind("Text", 0) == 0;
+    EXPECT_EQ(text ? t.Text(2, 18, static_cast<int>(want.size()))
+                   : t.Text(9, 19, static_cast<int>(want.size())),
+              want);
+  }
+}
+
+// The program's own help lists its topics in the order of their positions,
+// each named for what its position opens.
+TEST(MainHelpTest, TheTopicsOfTheResourceFileAreInTheirOrder) {
+  TestApp t;
+  t.FullScreen();
+  t.app.gui.installed = {std::string(VX2_BINARY_DIR) + "/VEXA2GUI.BIN"};
+  LoadATable(t.app);
+  SetMode(t.app, 50);  // every topic on one page
+  t.keys.Key(kEsc);
+  MainHelp(t.app);
+  const std::vector<std::string> names = {"Key summary",
+                                          "Selecting a packet",
+                                          "Selecting items",
+                                          "Viewing items",
+                                          "Tag menu",
+                                          "Searching",
+                                          "Deleting items",
+                                          "Restoring items",
+                                          "Extracting items",
+                                          "About VEXA-II",
+                                          "Command line options",
+                                          "Configuration",
+                                          "Item types",
+                                          "Loading and exiting"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string shown = t.Text(10 + static_cast<int>(i), 6, 24);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, names[i]) << "position " << i + 1;
+  }
 }
 
 TEST(TopicListTest, MissingOrEmptyTopicDoesNotOpen) {

@@ -155,6 +155,34 @@ TEST(PDKeyTest, OpenMenuIsDrawnUnderItsTitle) {
             MakeAttr(t.app.set.pbox_text_fore, t.app.set.pbox_text_back));
 }
 
+// The bar leaves every entry it visited as the box drew it, the frame's
+// inner blanks included.
+TEST(PDKeyTest, TheBarLeavesNoColoursBehind) {
+  TestApp t;
+  t.FullScreen();
+  LoadMenus(t);
+  std::vector<std::vector<Cell>> rows;  // rows 3..7 at each key
+  t.keys.before_key = [&](const std::string&) {
+    for (int r = 3; r <= 7; ++r) {
+      std::vector<Cell> row;
+      for (int c = 3; c <= 31; ++c) row.push_back(t.At(r, c));
+      rows.push_back(row);
+    }
+  };
+  t.keys.Key(Ext(kDown));  // to "Rewrite packet"
+  t.keys.Key(Ext(kDown));  // to "Tag menu"
+  t.keys.Key(Ext(kUp));    // back to "Rewrite packet"
+  t.keys.Key(Ext(kUp));    // back to "Load new packet"
+  t.keys.Key(kEsc);
+  PDKey(t.app, 1, 9);
+  ASSERT_EQ(rows.size(), 5u * 5u);
+  // At the first key and at the last the bar is on entry 1 again.
+  for (size_t r = 0; r < 5; ++r) {
+    SCOPED_TRACE(r + 3);
+    EXPECT_EQ(rows[4 * 5 + r], rows[r]);
+  }
+}
+
 TEST(PDKeyTest, HelpMenuAtColumn73EndsUnderItsTitle) {
   TestApp t;
   t.FullScreen();
