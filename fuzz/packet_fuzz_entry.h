@@ -56,12 +56,15 @@ inline std::string Normalised(std::string_view item) {
   std::sort(dests.begin(), dests.end());
   const size_t text_at =
       kHeaderSize + 2 * static_cast<size_t>(std::max<int16_t>(h.dest_count, 0));
-  h.to_node = dests.size() == 1 ? dests[0] : 0;
-  h.dest_count =
-      dests.size() == 1 ? int16_t{0} : static_cast<int16_t>(dests.size());
+  // One destination goes into to node, unless it is node 0 of an item
+  // that must name a node there.
+  const bool fold =
+      dests.size() == 1 && (dests[0] != 0 || h.from_user == 65535);
+  h.to_node = fold ? dests[0] : 0;
+  h.dest_count = fold ? int16_t{0} : static_cast<int16_t>(dests.size());
   const auto head = h.Bytes();
   std::string out(head.begin(), head.end());
-  if (dests.size() > 1) {
+  if (!fold) {
     for (uint16_t d : dests) {
       out.push_back(static_cast<char>(d & 0xFF));
       out.push_back(static_cast<char>(d >> 8));
