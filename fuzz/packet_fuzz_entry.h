@@ -74,6 +74,29 @@ inline std::string Normalised(std::string_view item) {
   return out;
 }
 
+// The item index record that the pre-scan wrote describes the header that
+// GetItem read, and the destinations decoded are those of the header.
+inline bool RecordMatchesHeader(const CurrentItem& cur) {
+  const IndexRecord& r = cur.index;
+  const ItemHeader& h = cur.header;
+  const bool blanked = h.main_type == kBlankedType;
+  uint16_t destination = h.to_node;
+  // A one-entry list of node 0 is shown going to this system.
+  if (!blanked && h.dest_count == 1) destination = cur.dests[0];
+  if (!blanked && h.dest_count == 1 && r.destination == 0) destination = 0;
+  if (!blanked && h.dest_count > 1) {
+    destination = static_cast<uint16_t>(h.dest_count);
+  }
+  const size_t dests =
+      blanked ? 1 : static_cast<size_t>(std::max<int16_t>(h.dest_count, 1));
+  return r.text_length == h.text_length && r.main_type == h.main_type &&
+         r.minor_type == (blanked ? 0 : h.minor_type) &&
+         r.from_node == h.from_node &&
+         (blanked || r.destination == destination) &&
+         ((r.flags & kFlagBlanked) != 0) == blanked &&
+         cur.dests.size() == dests;
+}
+
 // The keys of a pre-scan: yes to every question.
 inline std::string Answers() { return std::string(64, 'Y'); }
 
@@ -110,7 +133,12 @@ inline bool PacketFuzzOne(const uint8_t* data, size_t size) {
     const int32_t looked = std::min(count, packet_fuzz::kItemsLooked);
     for (int32_t n = 1; n <= looked; ++n) {
       if (!GetItem(app, n)) return fuzz::Fail("a loaded item cannot be read");
-      ItemName(app, n, app.item.main_type, app.item.minor_type);
+      if (!packet_fuzz::RecordMatchesHeader(app.item)) {
+        return fuzz::Fail("an index record does not describe its item");
+      }
+      if (ItemName(app, n, app.item.main_type, app.item.minor_type).empty()) {
+        return fuzz::Fail("an item without a type label");
+      }
       ShowItem(app, n, true);
     }
     for (int32_t n = 1; n <= looked; ++n) {
@@ -119,6 +147,9 @@ inline bool PacketFuzzOne(const uint8_t* data, size_t size) {
       f.keys.SetScript(parts[1]);
       if (ShowText(app, item) != -1)
         return fuzz::Fail("the text viewer failed");
+      if (item < 1 || item > count || app.pkt.current != item) {
+        return fuzz::Fail("the text viewer left on no item of the packet");
+      }
       if (!IsOpen(app, app.pkt.packet_fn) || !GetItem(app, n))
         return fuzz::Fail("no packet after the text viewer");
       const CurrentItem& cur = app.item;
