@@ -215,6 +215,14 @@ inline bool PacketFuzzOne(const uint8_t* data, size_t size) {
     return fuzz::Fail(f.keys.breaks > 0 ? "a view kept the keyboard"
                                         : "the program ended");
   }
+  // The orderly end leaves the packet and nothing of the program's own.
+  try {
+    ExitProg(app, false);
+  } catch (const ProgramExit&) {
+  }
+  for (const std::string& name : f.scratch.Files()) {
+    if (name != "P1.NET") return fuzz::Fail("a file of the run stayed");
+  }
   if (!f.StayedInside()) return fuzz::Fail("a file outside was changed");
   return true;
 }
