@@ -34,11 +34,11 @@ for target in "${targets[@]}"; do
     ansi) runs=200000 ;;
     scan) runs=8000 ;;
     ini) runs=5000 ;;
-    gui) runs=7000 ;;
-    config) runs=25000 ;;
-    networks) runs=7000 ;;
+    gui) runs=12000 ;;
+    config) runs=40000 ;;
+    networks) runs=10000 ;;
     nodes) runs=3500 ;;
-    subs) runs=5000 ;;
+    subs) runs=15000 ;;
     packet) runs=1000 ;;
   esac
   if [[ -n ${FUZZ_SECONDS:-} ]]; then

@@ -322,7 +322,7 @@ std::vector<Seed> PacketSeeds() {
 
 std::vector<Seed> ScanSeeds() {
   std::vector<Seed> seeds;
-  const std::vector<std::string> pieces = DemoPacketPieces(4000);
+  const std::vector<std::string> pieces = DemoPacketPieces(1500);
   for (size_t i = 0; i < pieces.size(); ++i) {
     seeds.push_back({"demo" + std::to_string(i),
                      std::string(1, static_cast<char>(i)) + pieces[i]});
