@@ -6,15 +6,12 @@
 #ifndef VX2_FUZZ_SCAN_FUZZ_ENTRY_H_
 #define VX2_FUZZ_SCAN_FUZZ_ENTRY_H_
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "fuzz_rig.h"
 #include "items/file_access.h"
 #include "items/index_record.h"
 #include "packet/item_header.h"
@@ -50,14 +47,12 @@ struct ScanFuzzApp {
 
 inline bool ScanFuzzOne(const uint8_t* data, size_t size) {
   if (size == 0) return true;
-  char tmpl[] = "/tmp/vx2scanfuzzXXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) return true;
-  const std::string dir = std::string(tmpl) + "/";
-  const std::string path = dir + "P1.NET";
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-  }
+  fuzz::Scratch scratch;
+  if (!scratch.Made()) return true;
+  const std::string dir = scratch.path() + "/";
+  scratch.Write(
+      "P1.NET",
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   ScanFuzzApp s;
   App& app = s.app;
   const uint8_t choice = data[0];
@@ -92,8 +87,6 @@ inline bool ScanFuzzOne(const uint8_t* data, size_t size) {
     FClose(app, app.pkt.packet_fn);
     FClose(app, app.pkt.index_fn);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(tmpl, ec);
   return good;
 }
 

@@ -22,12 +22,25 @@ rm -rf "$probe"
 build=${VX2_FUZZ_BUILD:-build-fuzz}
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DVX2_FUZZ=ON -DVX2_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target vx2_fuzz_ansi vx2_fuzz_scan
+targets=(ansi scan ini gui config networks nodes subs packet)
+cmake --build "$build" --target vx2_fuzz_seeds "${targets[@]/#/vx2_fuzz_}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in ansi scan; do
-  runs=8000
-  [[ $target == ansi ]] && runs=200000
+# Seed inputs built from the fixtures, the demo BBS and the resources.
+"$build/fuzz/vx2_fuzz_seeds" "$work/seeds" >/dev/null
+for target in "${targets[@]}"; do
+  mkdir -p "$work/seeds/$target"
+  case $target in
+    ansi) runs=200000 ;;
+    scan) runs=8000 ;;
+    ini) runs=5000 ;;
+    gui) runs=12000 ;;
+    config) runs=40000 ;;
+    networks) runs=10000 ;;
+    nodes) runs=3500 ;;
+    subs) runs=15000 ;;
+    packet) runs=1000 ;;
+  esac
   if [[ -n ${FUZZ_SECONDS:-} ]]; then
     limit=(-max_total_time="$FUZZ_SECONDS")
     echo "fuzz: vx2_fuzz_$target: fresh search for $FUZZ_SECONDS seconds..."
@@ -36,7 +49,7 @@ for target in ansi scan; do
     echo "fuzz: vx2_fuzz_$target: $runs inputs from seed 1..."
   fi
   (cd "$work" && "$OLDPWD/$build/fuzz/vx2_fuzz_$target" "${limit[@]}" \
-     -max_len=4096 2>"$work/$target.log") || {
+     -max_len=4096 -timeout=60 "$work/seeds/$target" 2>"$work/$target.log") || {
     tail -40 "$work/$target.log"
     echo "fuzz: vx2_fuzz_$target found a failing input"
     exit 1

@@ -11,6 +11,7 @@
 #include "items/keyboard.h"
 #include "netdata/node_database.h"
 #include "packet/item_header.h"
+#include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
@@ -366,8 +367,11 @@ class Copier {
     std::sort(kept_.begin(), kept_.end());
 
     // A single destination goes into to node; two or more form the list.
+    // Node 0 alone stays a one-entry list: in to node it would address no
+    // node, a header the next pre-scan takes for damage.
     new_list_.clear();
-    if (kept_.size() == 1) {
+    if (kept_.size() == 1 &&
+        !(kept_[0] == 0 && h.from_user != header_rules::kAnyUser)) {
       h.to_node = kept_[0];
       h.dest_count = 0;
     } else {

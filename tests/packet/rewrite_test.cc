@@ -345,6 +345,47 @@ TEST_F(RewriteTest, AOneEntryListBecomesToNodeTwoBytesShorter) {
   EXPECT_EQ(out.substr(24), "abc");
 }
 
+// Node 0 in to node addresses nothing: such a header is damage to the
+// pre-scan. A lone node 0 therefore stays a one-entry list, and the packet
+// loads again with every item; an item of the network software (from user
+// 65535) may name node 0 in to node.
+TEST_F(RewriteTest, ALoneNodeZeroStaysAListAndThePacketLoadsAgain) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> list;
+    uint16_t from_user;
+    bool drop_bad_node;
+    std::vector<uint16_t> want_list;  // empty: to node 0 without a list
+  };
+  const std::vector<Case> cases = {
+      {"a one-entry list", {0}, 1, false, {0}},
+      {"the rest dropped", {0, 9999}, 1, true, {0}},
+      {"from the network software", {0}, 65535, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestApp a;
+    Prepare(a);
+    const std::string dir = a.dir.path() + "/";
+    Item item = Listed("to node 0", c.list);
+    item.from_user = c.from_user;
+    LoadInto(a, dir, Packet().Add(item).Add(Text("after")));
+    a.app.set.drop_bad_node = c.drop_bad_node;
+    a.app.nonex = {Marked(9999)};
+    Rewrite(a.app, dir, kFile);
+
+    Item w = item;
+    w.to_node = 0;
+    w.destinations.clear();
+    if (!c.want_list.empty()) w.To(c.want_list);
+    EXPECT_EQ(a.dir.Read(kFile),
+              AsString(Packet().Add(w).Add(Text("after")).bytes()));
+    ASSERT_TRUE(Scan(a.app, dir, kFile));
+    EXPECT_EQ(a.app.pkt.item_count, 2);
+    EXPECT_EQ(a.app.counts.recovery_deleted, 0);
+  }
+}
+
 TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
   t.app.lists.nets.push_back(Network{0, "TestNet", Dir(), kHost});
   t.app.lists.packs.push_back(PacketEntry{1, "P0.NET", 100});

@@ -1,0 +1,17 @@
+// The node list and region files fuzz target's entry on its seeds, variants of
+// them and the inputs kept from faults found, so that every test build runs it
+// (the fuzzer itself needs clang).
+#include <gtest/gtest.h>
+
+#include "../../fuzz/nodes_fuzz_entry.h"
+#include "support/fuzz_smoke.h"
+
+namespace vx2 {
+namespace {
+
+TEST(NodesFuzzSmokeTest, SeedsVariantsAndKeptInputsPass) {
+  EXPECT_EQ(test::FirstFailingInput("nodes", NodesFuzzOne, 30), "");
+}
+
+}  // namespace
+}  // namespace vx2

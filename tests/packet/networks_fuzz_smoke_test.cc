@@ -1,0 +1,17 @@
+// The network table and packet search fuzz target's entry on its seeds,
+// variants of them and the inputs kept from faults found, so that every test
+// build runs it (the fuzzer itself needs clang).
+#include <gtest/gtest.h>
+
+#include "../../fuzz/networks_fuzz_entry.h"
+#include "support/fuzz_smoke.h"
+
+namespace vx2 {
+namespace {
+
+TEST(NetworksFuzzSmokeTest, SeedsVariantsAndKeptInputsPass) {
+  EXPECT_EQ(test::FirstFailingInput("networks", NetworksFuzzOne, 30), "");
+}
+
+}  // namespace
+}  // namespace vx2
