@@ -1,7 +1,6 @@
 #include "items/helpers.h"
 
 #include <array>
-#include <limits>
 
 #include "platform/clock.h"
 #include "startup/app.h"
