@@ -79,18 +79,18 @@ const uint8_t* CachedHead(App& app, int32_t n) {
     heads.Clear();
     heads.packet_fn = pkt.packet_fn;
   }
+  const bool step = n == heads.last_read + 1 || n == heads.last_read - 1;
+  heads.last_read = n;
   if (const uint8_t* head = heads.Find(n)) return head;
   if (heads.Loaded(n)) return nullptr;
-  // A block that cannot be read leaves the item to the file reads, which
-  // report what went wrong.
-  if (heads.Load(app, n) != err::kNone) return nullptr;
+  // A jump reads only its item; a walk or a step reads the block it has
+  // come to. A block that cannot be read leaves the item to the file
+  // reads, which report what went wrong.
+  if (!step || heads.Load(app, n) != err::kNone) return nullptr;
   return heads.Find(n);
 }
 
-}  // namespace
-
-void WidenHeader(CurrentItem& item) {
-  const ItemHeader& h = item.header;
+void Widen(CurrentItem& item, const ItemHeader& h) {
   item.to_node = h.to_node;
   item.to_user = h.to_user;
   item.from_node = h.from_node;
@@ -102,6 +102,10 @@ void WidenHeader(CurrentItem& item) {
   item.stamp = static_cast<int32_t>(h.stamp);
   item.text_length = h.text_length;
 }
+
+}  // namespace
+
+void WidenHeader(CurrentItem& item) { Widen(item, item.header); }
 
 int ReadIndex(App& app, int32_t n, IndexRecord* record) {
   const OpenPacket& pkt = app.pkt;
@@ -147,12 +151,14 @@ bool GetItem(App& app, int32_t n) {
   OpenFile* packet = FFile(app, pkt.packet_fn);
   if (packet == nullptr || FFile(app, pkt.index_fn) == nullptr) return false;
 
-  // The index record.
+  // The index record, decoded from where it was read rather than from the
+  // copy just written (see ItemHeader::Decode).
   const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  const uint8_t* record = item.index_bytes.data();
   if (n >= 1 && n <= pkt.item_count &&
       offset + kIndexRecordSize <= pkt.index.size()) {
-    std::memcpy(item.index_bytes.data(), pkt.index.data() + offset,
-                kIndexRecordSize);
+    record = pkt.index.data() + offset;
+    std::memcpy(item.index_bytes.data(), record, kIndexRecordSize);
   } else if (n < 1) {
     return ReadFailed(app, err::kBadRecordNumber);
   } else if (const int e = FFile(app, pkt.index_fn)
@@ -160,7 +166,7 @@ bool GetItem(App& app, int32_t n) {
              e != err::kNone) {
     return ReadFailed(app, e);
   }
-  item.index = IndexRecord::Decode(item.index_bytes.data());
+  IndexRecord::Decode(record, &item.index);
   // A record past the end of the index reads as zeros: no item there.
   if (item.index.position < 1) return ReadFailed(app, err::kBadRecordNumber);
 
@@ -175,12 +181,14 @@ bool GetItem(App& app, int32_t n) {
     head = item.list_bytes.data();
   }
   std::memcpy(item.header_bytes.data(), head, kHeaderSize);
-  item.header = ItemHeader::Decode(head);
+  // The record's fields are filled from the bytes one by one; see
+  // ItemHeader::Decode.
+  ItemHeader::Decode(head, &item.header);
+  Widen(item, ItemHeader::Decode(head));
   item.subtype.clear();
-  const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
+  const int count = item.dest_count > 0 ? item.dest_count : 0;
   const uint8_t* list = head + kHeaderSize;
   const uint8_t* after_list = list + 2 * count;
-  WidenHeader(item);
   if (item.to_node == 0) item.to_node = pkt.host_node;
 
   // The subtype of sub-board traffic.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,83 @@ TEST_F(ItemAccessTest, ManyItemsAndLongListsReadAsStored) {
   }
   ASSERT_TRUE(GetItem(t.app, 2101));
   EXPECT_EQ(t.app.item.subtype, "SUB");
+}
+
+// The heads are kept a block at a time, and only so many blocks: read at
+// random across far more blocks than are kept, stepping on from some items
+// as the browser and the walks do, every item reads as the file holds it;
+// the block used longest ago is the one that goes.
+TEST_F(ItemAccessTest, TheBoundedHeadCacheReadsEveryItemRight) {
+  constexpr int32_t kBlock = ItemHeads::kBlockItems;
+  std::vector<RawItem> items;
+  for (int i = 0; i < 10 * kBlock + 17; ++i) {
+    // Block 7 holds long items: their heads are read one by one.
+    RawItem r = Plain(std::string(i / kBlock == 7 ? 3000 : i % 13, 'x'));
+    r.to_node = static_cast<uint16_t>(100 + i);
+    r.stamp = 1700000000u + static_cast<uint32_t>(i);
+    if (i % 5 == 0) {
+      r.to_node = 0;
+      r.main_type = 28;
+      const int count = i % 4 == 0 ? 70 : 2 + i % 6;  // some too long to keep
+      for (int k = 0; k < count; ++k) {
+        r.dests.push_back(static_cast<uint16_t>(i + k));
+      }
+    }
+    items.push_back(r);
+  }
+  Load(items);
+  ItemHeads& heads = t.app.pkt.heads;
+  heads.max_blocks = 3;
+  const int32_t count = static_cast<int32_t>(items.size());
+  auto check = [&](int32_t n) {
+    ASSERT_TRUE(GetItem(t.app, n)) << n;
+    const RawItem& r = items[static_cast<size_t>(n - 1)];
+    EXPECT_EQ(std::string(t.app.item.header_bytes.begin(),
+                          t.app.item.header_bytes.end()),
+              r.Header())
+        << n;
+    if (r.dests.size() >= 2) {
+      EXPECT_EQ(t.app.item.dests, r.dests) << n;
+    } else {
+      EXPECT_EQ(t.app.item.to_node, r.to_node) << n;
+    }
+    EXPECT_LE(heads.KeptBlocks(), 3u);
+  };
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    const int32_t n = 1 + static_cast<int32_t>(rng() % count);
+    check(n);
+    if (n < count && rng() % 2) check(n + 1);
+    if (n > 1 && rng() % 4 == 0) check(n - 1);
+  }
+  EXPECT_EQ(heads.KeptBlocks(), 3u);
+  // Walks backwards and forwards over the whole packet.
+  for (int32_t n = count; n >= 1; --n) check(n);
+  for (int32_t n = 1; n <= count; ++n) check(n);
+  // The order of use: blocks 1 and 2 are read, block 1 used again, block 3
+  // read: block 2 makes room.
+  heads.max_blocks = 2;
+  heads.Clear();
+  for (int32_t n :
+       {1, 2, kBlock + 1, kBlock + 2, 3, 2 * kBlock + 1, 2 * kBlock + 2}) {
+    check(n);
+  }
+  EXPECT_TRUE(heads.Loaded(1));
+  EXPECT_FALSE(heads.Loaded(kBlock + 1));
+  EXPECT_TRUE(heads.Loaded(2 * kBlock + 1));
+}
+
+// A jump reads its item from the file and keeps no block; a step reads
+// the block.
+TEST_F(ItemAccessTest, OnlyAStepReadsABlock) {
+  std::vector<RawItem> items(3 * ItemHeads::kBlockItems, Plain());
+  Load(items);
+  ItemHeads& heads = t.app.pkt.heads;
+  ASSERT_TRUE(GetItem(t.app, 600));
+  EXPECT_EQ(heads.KeptBlocks(), 0u);
+  ASSERT_TRUE(GetItem(t.app, 599));
+  EXPECT_TRUE(heads.Loaded(599));
+  EXPECT_EQ(heads.KeptBlocks(), 1u);
 }
 
 // A new pre-scan forgets what was read of the packet before.
