@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "items/file_access.h"
 #include "items/file_names.h"
@@ -37,7 +38,8 @@ void CloseBoth(App& app) {
   app.pkt.index_fn = 0;
   app.pkt.item_count = 0;
   app.pkt.current = 0;
-  app.pkt.index.clear();
+  // The records of a packet left go, memory and all.
+  std::vector<uint8_t>().swap(app.pkt.index);
   app.pkt.heads.Clear();
 }
 
