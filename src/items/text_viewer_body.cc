@@ -1,6 +1,8 @@
 // The body of an item's text, line by line: counting, the "FidoAddr:"
 // address, optional and centred lines, and the line ends.
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "items/helpers.h"
@@ -50,10 +52,21 @@ void TrimLineEnd(std::string& s) {
 
 }  // namespace
 
+size_t BodyLines::NextOf(char c, size_t& cached) {
+  if (cached == kUnknown || cached < pos_) {
+    const void* at = std::memchr(body_.data() + pos_, c, body_.size() - pos_);
+    cached =
+        at == nullptr
+            ? body_.size()
+            : static_cast<size_t>(static_cast<const char*>(at) - body_.data());
+  }
+  return cached;
+}
+
 bool BodyLines::Next(std::string_view& line) {
   if (pos_ >= body_.size()) return false;
-  const size_t end = body_.find_first_of("\r\n", pos_);
-  if (end == std::string_view::npos) {
+  const size_t end = std::min(NextOf('\r', next_cr_), NextOf('\n', next_lf_));
+  if (end >= body_.size()) {
     line = body_.substr(pos_);
     pos_ = body_.size();
     return true;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "items/text_viewer_parts.h"
+
+namespace vx2::text_viewer {
+namespace {
+
+std::vector<std::string> Split(std::string_view body) {
+  std::vector<std::string> out;
+  BodyLines lines(body);
+  std::string_view line;
+  while (lines.Next(line)) out.emplace_back(line);
+  return out;
+}
+
+// Each line ends at CR LF, LF or CR; a line end is never doubled up, the
+// last line needs none.
+TEST(BodyLinesTest, LineEnds) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    std::string body;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"a\r\rb\n\nc", {"a", "", "b", "", "c"}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {"mixed\r\nends\nhere\rlast", {"mixed", "ends", "here", "last"}},
+      {"only CR at the end\r", {"only CR at the end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.body));
+    EXPECT_EQ(Split(c.body), c.lines);
+    std::string fido;
+    EXPECT_EQ(CountBodyLines(c.body, &fido),
+              static_cast<int64_t>(c.lines.size()));
+  }
+}
+
+// Against splitting byte by byte, on texts made mostly of line ends and
+// on a text with one very long line between short ones.
+TEST(BodyLinesTest, TheSameLinesAsAByteByByteSplit) {
+  auto reference = [](const std::string& body) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < body.size()) {
+      size_t end = i;
+      while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
+      out.push_back(body.substr(i, end - i));
+      i = end + 1;
+      if (end < body.size() && body[end] == '\r' && i < body.size() &&
+          body[i] == '\n') {
+        ++i;
+      }
+    }
+    return out;
+  };
+  std::mt19937 rng(3);
+  const std::string pieces[] = {"\r", "\n", "\r\n", "x", "yz", " "};
+  for (int round = 0; round < 2000; ++round) {
+    std::string body;
+    const int n = static_cast<int>(rng() % 20);
+    for (int k = 0; k < n; ++k) body += pieces[rng() % std::size(pieces)];
+    ASSERT_EQ(Split(body), reference(body)) << ::testing::PrintToString(body);
+  }
+  const std::string long_one =
+      "a\r\n" + std::string(100000, 'q') + "\nb\rc\r\n";
+  EXPECT_EQ(Split(long_one), reference(long_one));
+}
+
+}  // namespace
+}  // namespace vx2::text_viewer
