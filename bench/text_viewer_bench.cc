@@ -9,9 +9,10 @@
 //   figure viewer_paused_mb_per_s     with PAUSE on (a key at every page)
 //   figure viewer_peak_rss_mib        peak resident memory at the end
 //
-// Each throughput is the best of a few runs.
+// Each throughput is the best of a few runs, taken in turns.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ namespace {
 using vx2::bench::BenchApp;
 constexpr int kMails = 128;
 constexpr size_t kBodyBytes = 32000;  // a text holds at most 32767 bytes
-constexpr int kRuns = 3;
+constexpr int kRuns = 15;
 
 const std::string kHeaderLines("Big\0Writer@1\r\nToday\r\n", 21);
 
@@ -56,66 +57,76 @@ std::string Body(int mail) {
   return text;
 }
 
-double ViewerMbPerS(const std::string& dir, bool pause, size_t bytes) {
-  BenchApp q;
-  PageKeys keys;
-  vx2::App app(vx2::Platform{q.screen, q.display, keys, q.clock, q.speaker,
-                             q.console, q.files, q.env});
-  keys.app = &app;
-  app.set.clock = false;
-  app.set.sound = false;
-  app.set.pause = pause;
-  app.scr.console_mode = false;
-  app.scr.main_on_display = true;
-  app.host.temp_dir = dir;
-  app.host.sharing = true;
-  app.pkt.dir = dir;
-  app.pkt.file = "P1.NET";
-  app.pkt.host_node = 1;
-  if (!vx2::Scan(app, dir, "P1.NET") || app.pkt.item_count != kMails) {
-    std::fprintf(stderr, "the pre-scan did not accept the packet\n");
-    return 0;
+// The viewer on the scanned packet, shown from item 1 to the last.
+class ViewerRun {
+ public:
+  ViewerRun(const std::string& dir, bool pause)
+      : app_(vx2::Platform{q_.screen, q_.display, keys_, q_.clock, q_.speaker,
+                           q_.console, q_.files, q_.env}) {
+    keys_.app = &app_;
+    app_.set.clock = false;
+    app_.set.sound = false;
+    app_.set.pause = pause;
+    app_.scr.console_mode = false;
+    app_.scr.main_on_display = true;
+    app_.host.temp_dir = dir;
+    app_.host.sharing = true;
+    app_.pkt.dir = dir;
+    app_.pkt.file = "P1.NET";
+    app_.pkt.host_node = 1;
+    ok_ = vx2::Scan(app_, dir, "P1.NET") && app_.pkt.item_count == kMails;
+    if (!ok_) std::fprintf(stderr, "the pre-scan did not accept the packet\n");
   }
-  double best = 0;
-  for (int r = 0; r < kRuns; ++r) {
+  ~ViewerRun() {
+    vx2::FClose(app_, app_.pkt.packet_fn);
+    vx2::FClose(app_, app_.pkt.index_fn);
+  }
+  // Seconds for one showing of every text.
+  double Once() {
+    if (!ok_) return 1e9;
     int32_t item = 1;
     int16_t shown = 0;
     const double s =
-        vx2::bench::TimeIt([&] { shown = vx2::ShowText(app, item); });
+        vx2::bench::TimeIt([&] { shown = vx2::ShowText(app_, item); });
     if (shown != -1 || item != kMails ||
-        app.out.current_line < app.out.total_lines) {
+        app_.out.current_line < app_.out.total_lines) {
       std::fprintf(stderr, "the viewer stopped at item %d, line %d of %d\n",
-                   item, app.out.current_line, app.out.total_lines);
+                   item, app_.out.current_line, app_.out.total_lines);
     }
-    best = std::max(best, static_cast<double>(bytes) / 1e6 / s);
+    return s;
   }
-  vx2::FClose(app, app.pkt.packet_fn);
-  vx2::FClose(app, app.pkt.index_fn);
-  return best;
-}
+
+ private:
+  BenchApp q_;
+  PageKeys keys_;
+  vx2::App app_;
+  bool ok_ = false;
+};
 
 // The interpreter alone on the bodies' lines, each with its line end.
-double InterpreterMbPerS(const std::vector<std::string>& bodies, size_t bytes) {
-  std::vector<std::string> lines;
-  for (const std::string& body : bodies) {
-    for (size_t at = 0; at < body.size();) {
-      const size_t end = body.find("\r\n", at);
-      lines.push_back(body.substr(at, end - at) + "\r\n");
-      at = end + 2;
+class InterpreterRun {
+ public:
+  explicit InterpreterRun(const std::vector<std::string>& bodies) {
+    for (const std::string& body : bodies) {
+      for (size_t at = 0; at < body.size();) {
+        const size_t end = body.find("\r\n", at);
+        lines_.push_back(body.substr(at, end - at) + "\r\n");
+        at = end + 2;
+      }
     }
+    q_.app.set.pause = false;
   }
-  BenchApp q;
-  q.app.set.pause = false;
-  double best = 0;
-  for (int r = 0; r < kRuns; ++r) {
-    q.app.out = vx2::TextOutput{};
-    const double s = vx2::bench::TimeIt([&] {
-      for (const std::string& l : lines) vx2::ANSIprint(q.app, l);
+  double Once() {
+    q_.app.out = vx2::TextOutput{};
+    return vx2::bench::TimeIt([&] {
+      for (const std::string& l : lines_) vx2::ANSIprint(q_.app, l);
     });
-    best = std::max(best, static_cast<double>(bytes) / 1e6 / s);
   }
-  return best;
-}
+
+ private:
+  BenchApp q_;
+  std::vector<std::string> lines_;
+};
 
 }  // namespace
 
@@ -128,14 +139,30 @@ int main() {
     bodies.push_back(Body(i));
     bytes += bodies.back().size();
   }
-  vx2::bench::WritePacket(d + "P1.NET", INT64_MAX, kMails, [&](int64_t i) {
-    vx2::fixture::Item item;
-    item.text = kHeaderLines + bodies[static_cast<size_t>(i)];
-    return item;
-  });
-  const double scrolling = ViewerMbPerS(d, false, bytes);
-  const double paused = ViewerMbPerS(d, true, bytes);
-  const double interpreter = InterpreterMbPerS(bodies, bytes);
+  // A packet for each viewer: each holds its packet open, and locked.
+  for (const char* sub : {"scrolling/", "paused/"}) {
+    std::filesystem::create_directory(d + sub);
+    vx2::bench::WritePacket(
+        d + sub + "P1.NET", INT64_MAX, kMails, [&](int64_t i) {
+          vx2::fixture::Item item;
+          item.text = kHeaderLines + bodies[static_cast<size_t>(i)];
+          return item;
+        });
+  }
+  // Turn about, so that both see the machine alike; the best of each.
+  ViewerRun scrolling_run(d + "scrolling/", false);
+  ViewerRun paused_run(d + "paused/", true);
+  InterpreterRun interpreter_run(bodies);
+  double scrolling_t = 1e9, paused_t = 1e9, interpreter_t = 1e9;
+  for (int r = 0; r < kRuns; ++r) {
+    scrolling_t = std::min(scrolling_t, scrolling_run.Once());
+    interpreter_t = std::min(interpreter_t, interpreter_run.Once());
+    paused_t = std::min(paused_t, paused_run.Once());
+  }
+  const double mb = static_cast<double>(bytes) / 1e6;
+  const double scrolling = mb / scrolling_t;
+  const double paused = mb / paused_t;
+  const double interpreter = mb / interpreter_t;
   std::fprintf(stderr, "viewer %.1f MB/s, interpreter %.1f MB/s\n", scrolling,
                interpreter);
   vx2::bench::Figure("viewer_vs_ansi", scrolling / interpreter);

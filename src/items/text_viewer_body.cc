@@ -44,11 +44,16 @@ std::string FidoAddress(std::string_view rest) {
   return first == std::string::npos ? "" : text.substr(first);
 }
 
-void TrimLineEnd(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (!s.empty() && s.back() == kSoftEnd) s.pop_back();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+// Without the blanks before the line end, a code 1 and the blanks before
+// it.
+std::string_view TrimmedEnd(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (!s.empty() && s.back() == kSoftEnd) s.remove_suffix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
+
+void TrimLineEnd(std::string& s) { s.resize(TrimmedEnd(s).size()); }
 
 }  // namespace
 
@@ -81,18 +86,38 @@ bool BodyLines::Next(std::string_view& line) {
 
 int64_t CountBodyLines(std::string_view body, std::string* fido) {
   fido->clear();
-  BodyLines lines(body);
-  std::string_view line;
-  int64_t count = 0;
-  bool found = false;
-  while (lines.Next(line)) {
-    ++count;
-    if (!found && IsOptional(line) && StartsWithFidoAddr(line.substr(2))) {
+  // Every line end is a CR LF, a CR or an LF: the CRs and the LFs are
+  // counted with memchr, a CR LF once. A last line without its line end
+  // counts too.
+  int64_t crs = 0, lfs = 0, pairs = 0;
+  const size_t n = body.size();
+  const char* const begin = body.data();
+  const char* const end = begin + n;
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p) {
+    ++crs;
+    if (p + 1 < end && p[1] == '\n') ++pairs;
+  }
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
+    ++lfs;
+  }
+  const bool open_end = n > 0 && body[n - 1] != '\r' && body[n - 1] != '\n';
+  // The "FidoAddr:" address: the first optional line that gives it. An
+  // optional line starts with code 4, at the start of the text or right
+  // after a line end.
+  for (size_t at = body.find(kOptional); at != std::string_view::npos;
+       at = body.find(kOptional, at + 1)) {
+    if (at > 0 && body[at - 1] != '\r' && body[at - 1] != '\n') continue;
+    BodyLines from(body.substr(at));
+    std::string_view line;
+    from.Next(line);
+    if (IsOptional(line) && StartsWithFidoAddr(line.substr(2))) {
       *fido = FidoAddress(line.substr(2 + kFidoAddr.size()));
-      found = true;
+      break;
     }
   }
-  return count;
+  return crs + lfs - pairs + (open_end ? 1 : 0);
 }
 
 LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
@@ -119,8 +144,7 @@ LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
       return LineKind::kShown;
     }
   }
-  out->assign(text);
-  TrimLineEnd(*out);
+  out->assign(TrimmedEnd(text));
   return LineKind::kShown;
 }
 

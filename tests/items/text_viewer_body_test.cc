@@ -79,5 +79,44 @@ TEST(BodyLinesTest, TheSameLinesAsAByteByByteSplit) {
   EXPECT_EQ(Split(long_one), reference(long_one));
 }
 
+// The "FidoAddr:" address comes from the first optional line that gives
+// it, wherever that line starts; a code 4 inside a line starts none.
+TEST(BodyLinesTest, TheFidoAddressOfTheFirstOptionalLineThatGivesIt) {
+  const struct {
+    std::string body;
+    std::string fido;
+  } cases[] = {
+      {"\x04"
+       "1FidoAddr: 1:2/3\r\nbody",
+       "1:2/3"},
+      {"text\r\n\x04"
+       "5fidoaddr:  |0744:55/66",
+       "44:55/66"},
+      {"text\r\x04"
+       "0FIDOADDR:9:9/9\rmore",
+       "9:9/9"},
+      {"text\n\x04"
+       "2FidoAddr:7:1/1\n\x04"
+       "3FidoAddr:8:1/1",
+       "7:1/1"},
+      {"text \x04"
+       "1FidoAddr: 1:2/3\r\n",
+       ""},  // not at a line start
+      {"\x04"
+       "xFidoAddr: 1:2/3\r\n",
+       ""},  // no level digit
+      {"\x04"
+       "1Fido: no\r\n\x04"
+       "1FidoAddr:2:2/2",
+       "2:2/2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.body));
+    std::string fido = "old";
+    CountBodyLines(c.body, &fido);
+    EXPECT_EQ(fido, c.fido);
+  }
+}
+
 }  // namespace
 }  // namespace vx2::text_viewer
