@@ -17,9 +17,12 @@ namespace {
 constexpr int64_t kLongestHead =
     kHeaderSize + 2 * ItemHeads::kLongestList + ItemHeads::kTailBytes;
 // A block whose heads lie within this many bytes comes from the bytes read
-// ahead, which are read this many at a time; the heads of a block of long
-// items are read one by one, so that the texts between them are not read.
-constexpr int64_t kLargestSpan = int64_t{256} << 10;
+// ahead; the heads of a block of longer items are read one by one, so that
+// the texts between them are not read.
+constexpr int64_t kLargestSpan = int64_t{1} << 20;
+// The bytes read ahead at a time, at least: few enough to stay in the
+// processor's cache while the heads are taken from them.
+constexpr int64_t kReadAhead = int64_t{64} << 10;
 
 // Reads n bytes at a 0-based offset; past the end of the file they read as
 // zeros.
@@ -38,17 +41,6 @@ int ReadPadded(PlatformFile& file, int64_t offset, uint8_t* out, size_t n) {
 }
 
 }  // namespace
-
-const uint8_t* ItemHeads::Find(int32_t n) {
-  if (n < 1) return nullptr;
-  const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
-  if (b >= blocks_.size() || !blocks_[b]) return nullptr;
-  Block& block = *blocks_[b];
-  const uint32_t at = block.at[static_cast<size_t>(n - 1) % kBlockItems];
-  if (at == kNotKept) return nullptr;
-  if (block.used != lru_.begin()) lru_.splice(lru_.begin(), lru_, block.used);
-  return block.bytes.data() + at;
-}
 
 bool ItemHeads::Loaded(int32_t n) const {
   const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
@@ -112,10 +104,10 @@ int ItemHeads::Load(App& app, int32_t n) {
     // Ahead in the direction of the walk: a walk backwards reads the bytes
     // before the block.
     const int64_t start = ahead_from_ >= 1 && from < ahead_from_
-                              ? std::max<int64_t>(1, from + span - kLargestSpan)
+                              ? std::max<int64_t>(1, from + span - kReadAhead)
                               : from;
     if (const int e =
-            ReadAhead(raw, start, std::max(kLargestSpan, from + span - start));
+            ReadAhead(raw, start, std::max(kReadAhead, from + span - start));
         e != err::kNone) {
       return e;
     }

@@ -29,8 +29,17 @@ class ItemHeads {
   static constexpr int kTailBytes = 8;
 
   // The head of item n, nullptr when it is not kept. A kept head makes its
-  // block the one used last.
-  const uint8_t* Find(int32_t n);
+  // block the one used last. Inline: every GetItem asks.
+  const uint8_t* Find(int32_t n) {
+    if (n < 1) return nullptr;
+    const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
+    if (b >= blocks_.size() || !blocks_[b]) return nullptr;
+    Block& block = *blocks_[b];
+    const uint32_t at = block.at[static_cast<size_t>(n - 1) % kBlockItems];
+    if (at == kNotKept) return nullptr;
+    if (block.used != lru_.begin()) lru_.splice(lru_.begin(), lru_, block.used);
+    return block.bytes.data() + at;
+  }
   // Whether the block of item n is kept.
   bool Loaded(int32_t n) const;
   void Clear();
