@@ -86,7 +86,8 @@ const uint8_t* CachedHead(App& app, int32_t n) {
   // A jump reads only its item; a walk or a step reads the block it has
   // come to. A block that cannot be read leaves the item to the file
   // reads, which report what went wrong.
-  if (!step || heads.Load(app, n) != err::kNone) return nullptr;
+  if (!step) return heads.ReadOne(app, n);
+  if (heads.Load(app, n) != err::kNone) return nullptr;
   return heads.Find(n);
 }
 

@@ -25,8 +25,9 @@ constexpr int64_t kLargestSpan = int64_t{1} << 20;
 constexpr int64_t kReadAhead = int64_t{64} << 10;
 
 // Reads n bytes at a 0-based offset; past the end of the file they read as
-// zeros.
-int ReadPadded(PlatformFile& file, int64_t offset, uint8_t* out, size_t n) {
+// zeros. *in_file (when given) is how many came from the file.
+int ReadPadded(PlatformFile& file, int64_t offset, uint8_t* out, size_t n,
+               size_t* in_file = nullptr) {
   size_t have = 0;
   while (have < n) {
     size_t got = 0;
@@ -37,10 +38,35 @@ int ReadPadded(PlatformFile& file, int64_t offset, uint8_t* out, size_t n) {
     have += got;
   }
   std::memset(out + have, 0, n - have);
+  if (in_file != nullptr) *in_file = have;
   return err::kNone;
 }
 
 }  // namespace
+
+const uint8_t* ItemHeads::ReadOne(App& app, int32_t n) {
+  const OpenPacket& pkt = app.pkt;
+  const size_t at = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  if (n < 1 || n > pkt.item_count || at + kIndexRecordSize > pkt.index.size()) {
+    return nullptr;
+  }
+  OpenFile* file = FFile(app, pkt.packet_fn);
+  if (file == nullptr || file->Flush() != err::kNone) return nullptr;
+  const int64_t position = GetI32(pkt.index.data() + at);
+  size_t in_file = 0;
+  if (position < 1 || ReadPadded(file->Raw(), position - 1, one_.data(),
+                                 one_.size(), &in_file) != err::kNone) {
+    return nullptr;
+  }
+  const int count = std::max<int>(0, GetI16(one_.data() + 12));
+  // The header and the list lie in the file whole; the subtype bytes may
+  // run past its end.
+  if (count > kLongestList ||
+      in_file < kHeaderSize + 2 * static_cast<size_t>(count)) {
+    return nullptr;
+  }
+  return one_.data();
+}
 
 bool ItemHeads::Loaded(int32_t n) const {
   const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
@@ -134,7 +160,7 @@ int ItemHeads::Load(App& app, int32_t n) {
       pkt.index.data() + static_cast<size_t>(first - 1) * kIndexRecordSize;
   for (int32_t k = 0; k <= last - first; ++k, record += kIndexRecordSize) {
     const int64_t at = GetI32(record);
-    if (at < 1 || at > length) continue;
+    if (at < 1 || at - 1 + kHeaderSize > length) continue;
     const uint8_t* bytes = one;
     if (at >= lo && at < hi) {
       bytes = ahead_.data() + (at - lo);
@@ -143,7 +169,13 @@ int ItemHeads::Load(App& app, int32_t n) {
       return e;
     }
     const int count = std::max<int>(0, GetI16(bytes + 12));
-    if (count > kLongestList) continue;
+    // A long list is not kept, nor a header or list the file does not hold
+    // whole (the reads of the file then tell what is wrong); the subtype
+    // bytes may run past its end.
+    if (count > kLongestList ||
+        at - 1 + kHeaderSize + 2 * int64_t{count} > length) {
+      continue;
+    }
     const size_t size =
         kHeaderSize + 2 * static_cast<size_t>(count) + kTailBytes;
     block->at[static_cast<size_t>(k)] = static_cast<uint32_t>(kept.size());

@@ -7,11 +7,14 @@
 #ifndef VX2_ITEMS_ITEM_HEADS_H_
 #define VX2_ITEMS_ITEM_HEADS_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
+
+#include "packet/item_header.h"
 
 namespace vx2 {
 
@@ -47,6 +50,10 @@ class ItemHeads {
   // Reads the block of item n from the packet, after making room for it;
   // an error number.
   int Load(App& app, int32_t n);
+  // Reads the head of item n alone, into a buffer that the next call
+  // overwrites; nullptr when its list is too long to keep or the file does
+  // not hold it whole (the reads of the file then tell what is wrong).
+  const uint8_t* ReadOne(App& app, int32_t n);
 
   size_t KeptBlocks() const { return lru_.size(); }
 
@@ -77,6 +84,8 @@ class ItemHeads {
   // walk reads the packet in large pieces; past the end of the file zeros.
   std::vector<uint8_t> ahead_;
   int64_t ahead_from_ = 0;
+  // The head read by ReadOne.
+  std::array<uint8_t, kHeaderSize + 2 * kLongestList + kTailBytes> one_{};
 };
 
 }  // namespace vx2

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -277,6 +278,28 @@ TEST_F(ItemAccessTest, OnlyAStepReadsABlock) {
   ASSERT_TRUE(GetItem(t.app, 599));
   EXPECT_TRUE(heads.Loaded(599));
   EXPECT_EQ(heads.KeptBlocks(), 1u);
+}
+
+// A packet cut short after its pre-scan: an item whose header or list is
+// gone cannot be read, whether it is jumped to or stepped on; an item
+// whose subtype bytes ran past the end still can.
+TEST_F(ItemAccessTest, ItemsCutOffTheEndOfThePacketCannotBeRead) {
+  RawItem listed = Plain("abc");
+  listed.to_node = 0;
+  listed.main_type = 28;
+  listed.dests = {4, 5, 6};
+  Load({Plain("one"), Plain("two"), listed, Plain("last")});
+  const int64_t size = std::filesystem::file_size(t.dir.File("P1.NET"));
+  IndexRecord third;
+  ASSERT_EQ(ReadIndex(t.app, 3, &third), 0);
+  // Cut inside the list of item 3: items 3 and 4 are lost.
+  std::filesystem::resize_file(t.dir.File("P1.NET"),
+                               static_cast<uintmax_t>(third.position - 1 + 26));
+  ASSERT_LT(third.position - 1 + 26, size);
+  EXPECT_TRUE(GetItem(t.app, 1));
+  EXPECT_FALSE(GetItem(t.app, 4));  // a jump
+  EXPECT_FALSE(GetItem(t.app, 3));  // a step
+  EXPECT_TRUE(GetItem(t.app, 2));
 }
 
 // A new pre-scan forgets what was read of the packet before.
