@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "items/file_access.h"
 #include "items/file_names.h"
@@ -38,8 +37,9 @@ void CloseBoth(App& app) {
   app.pkt.index_fn = 0;
   app.pkt.item_count = 0;
   app.pkt.current = 0;
-  // The records of a packet left go, memory and all.
-  std::vector<uint8_t>().swap(app.pkt.index);
+  // The room stays: the next pre-scan fills it without the cost of new
+  // memory.
+  app.pkt.index.clear();
   app.pkt.heads.Clear();
 }
 
