@@ -56,7 +56,11 @@ int64_t Stamp(App& app) {
 }
 
 int32_t FindAge(App& app, int64_t stamp) {
-  const int64_t seconds = Stamp(app) - stamp;
+  return FindAgeAt(Stamp(app), stamp);
+}
+
+int32_t FindAgeAt(int64_t now, int64_t stamp) {
+  const int64_t seconds = now - stamp;
   if (seconds <= 0) return 0;
   int64_t hours = seconds / 3600;
   const int64_t rest = seconds % 3600;

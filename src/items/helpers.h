@@ -25,6 +25,9 @@ int64_t Stamp(App& app);
 // Age in whole hours of a time stamp (halves round to even), never
 // negative. A 32-bit stamp field is passed as stored, read unsigned.
 int32_t FindAge(App& app, int64_t stamp);
+// The same against a time stamp `now` taken once, for walks over many
+// items that would otherwise read the clock for each.
+int32_t FindAgeAt(int64_t now, int64_t stamp);
 
 // A stored 16-bit word read as the unsigned value 0..65535.
 constexpr int32_t Unsign(int16_t word) {

@@ -273,6 +273,8 @@ int CountNonEx(App& app) {
   std::vector<uint8_t> known(size_t{65536}, kNotLookedUp);
   std::vector<int32_t> entry_of(size_t{65536}, -1);
   const int32_t keep_current = app.pkt.current;
+  // The ages against one reading of the clock: the count takes a moment.
+  const int64_t now = Stamp(app);
   WalkPoll poll(app);  // keeps the clock and the break key alive
   for (int32_t n = 1; n <= app.pkt.item_count; ++n) {
     poll.Next();
@@ -280,7 +282,7 @@ int CountNonEx(App& app) {
       app.nonex.clear();
       return 0;
     }
-    const uint16_t age = AgeDays(FindAge(app, app.item.header.stamp));
+    const uint16_t age = AgeDays(FindAgeAt(now, app.item.header.stamp));
     for (uint16_t node : app.item.dests) {
       // 0 names no node: the destination of a blanked item.
       if (node == 0) continue;
