@@ -4,7 +4,8 @@
 //
 //   figure scan_vs_read      pre-scan throughput / sequential read (>= 0.5)
 //   figure recover_vs_scan   recovery time / valid pre-scan time (<= 2)
-//   figure getitem_per_s     random GetItem calls per second (>= 1e6)
+//   figure getitem_per_s     random GetItem calls per second, over far more
+//                            items than the head cache keeps
 //
 // VX2_BENCH_MIB sets the size of the big packet (default 256).
 #include <chrono>
