@@ -5,7 +5,6 @@
 
 #include "items/file_access.h"
 #include "packet/item_header.h"
-#include "packet/packet_window.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"

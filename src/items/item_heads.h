@@ -78,8 +78,8 @@ class ItemHeads {
     std::list<size_t>::iterator used;  // its place in lru_
   };
   std::vector<std::unique_ptr<Block>> blocks_;
-  std::list<size_t>
-      lru_;  // numbers of the kept blocks, the one used last first
+  // The numbers of the kept blocks, the one used last first.
+  std::list<size_t> lru_;
   // Packet bytes read ahead from position ahead_from_ (0: none), so that a
   // walk reads the packet in large pieces; past the end of the file zeros.
   std::vector<uint8_t> ahead_;

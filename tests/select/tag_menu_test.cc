@@ -293,6 +293,21 @@ TEST(TagMenuTest, TheBreakKeyEndsALongRange) {
   EXPECT_LT(app.counts.tagged, 3000);
 }
 
+// An end outside the packet (0, or above the number of items) makes the
+// range do nothing, whatever the start.
+TEST(TagMenuTest, AnEndOutsideThePacketDoesNothing) {
+  for (const char* end : {"13", "0"}) {
+    SCOPED_TRACE(end);
+    test::SelectRig r;
+    App& app = r.t.app;
+    app.set.safety = false;
+    r.LoadEmails(12);
+    r.Type(std::string("t\x1b") + "5\r\x1b" + end + "\r\x1b");
+    ASSERT_TRUE(r.Run([&] { TagMenu(app); }));
+    EXPECT_EQ(r.ItemsWith(kFlagTagged), Items{});
+  }
+}
+
 TEST(TagMenuTest, ARangeNotConfirmedDoesNothing) {
   test::SelectRig r;
   App& app = r.t.app;
