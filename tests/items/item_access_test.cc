@@ -13,6 +13,7 @@
 #include "packet/raw_packet.h"
 #include "packet/scan.h"
 #include "support/test_app.h"
+#include "ui/exit.h"
 
 namespace vx2 {
 namespace {
@@ -281,25 +282,68 @@ TEST_F(ItemAccessTest, OnlyAStepReadsABlock) {
 }
 
 // A packet cut short after its pre-scan: an item whose header or list is
-// gone cannot be read, whether it is jumped to or stepped on; an item
-// whose subtype bytes ran past the end still can.
+// gone, if by one byte, cannot be read, whether it is jumped to or stepped
+// on; the items before it still can.
 TEST_F(ItemAccessTest, ItemsCutOffTheEndOfThePacketCannotBeRead) {
   RawItem listed = Plain("abc");
   listed.to_node = 0;
   listed.main_type = 28;
   listed.dests = {4, 5, 6};
-  Load({Plain("one"), Plain("two"), listed, Plain("last")});
-  const int64_t size = std::filesystem::file_size(t.dir.File("P1.NET"));
-  IndexRecord third;
-  ASSERT_EQ(ReadIndex(t.app, 3, &third), 0);
-  // Cut inside the list of item 3: items 3 and 4 are lost.
-  std::filesystem::resize_file(t.dir.File("P1.NET"),
-                               static_cast<uintmax_t>(third.position - 1 + 26));
-  ASSERT_LT(third.position - 1 + 26, size);
-  EXPECT_TRUE(GetItem(t.app, 1));
-  EXPECT_FALSE(GetItem(t.app, 4));  // a jump
-  EXPECT_FALSE(GetItem(t.app, 3));  // a step
-  EXPECT_TRUE(GetItem(t.app, 2));
+  // The bytes left of an item: inside the list of item 3, or all of the
+  // header of item 4 but one.
+  const struct {
+    int32_t item;
+    int kept;
+  } cuts[] = {{3, 26}, {4, 23}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.item);
+    Load({Plain("one"), Plain("two"), listed, Plain("last")});
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(t.app, cut.item, &r), 0);
+    std::filesystem::resize_file(
+        t.dir.File("P1.NET"),
+        static_cast<uintmax_t>(r.position - 1 + cut.kept));
+    EXPECT_FALSE(GetItem(t.app, cut.item));  // a jump
+    EXPECT_TRUE(GetItem(t.app, cut.item - 1));
+    EXPECT_FALSE(GetItem(t.app, cut.item));  // a step
+    EXPECT_TRUE(GetItem(t.app, 1));
+  }
+}
+
+// A read error of the packet is never taken for its bytes: the items of a
+// block that cannot be read come from the file one by one, and the item
+// that cannot be read ends the program in the common report.
+TEST_F(ItemAccessTest, AReadErrorOfThePacketIsNotTakenForItsBytes) {
+  std::vector<RawItem> items;
+  for (int i = 0; i < 300; ++i) {
+    RawItem r = Plain(std::string(100, 't'));
+    r.to_node = static_cast<uint16_t>(10 + i);
+    items.push_back(r);
+  }
+  Load(items);
+  IndexRecord bad;
+  ASSERT_EQ(ReadIndex(t.app, 200, &bad), 0);
+  t.files.ReadErrorAt("P1.NET", bad.position - 1 + 10);
+  ASSERT_TRUE(GetItem(t.app, 100));
+  ASSERT_TRUE(GetItem(t.app, 101));  // a step: the block of items 1..256
+  EXPECT_EQ(std::string(t.app.item.header_bytes.begin(),
+                        t.app.item.header_bytes.end()),
+            items[100].Header());
+  EXPECT_THROW(GetItem(t.app, 200), ProgramExit);
+}
+
+// A sub item with a list too long to keep (its subtype name just past the
+// longest head that is kept), read by a jump.
+TEST_F(ItemAccessTest, TheSubtypeAfterALongListOfAJump) {
+  RawItem sub = Plain(std::string("SUBX\0more", 9));
+  sub.to_node = 0;
+  sub.main_type = 26;
+  for (int k = 0; k < 68; ++k)
+    sub.dests.push_back(static_cast<uint16_t>(k + 1));
+  Load({Plain("one"), Plain("two"), sub});
+  ASSERT_TRUE(GetItem(t.app, 3));
+  EXPECT_EQ(t.app.item.subtype, "SUBX");
+  EXPECT_EQ(t.app.item.dests.size(), 68u);
 }
 
 // A new pre-scan forgets what was read of the packet before.

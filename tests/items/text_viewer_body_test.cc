@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "items/text_viewer_parts.h"
+#include "support/test_app.h"
 
 namespace vx2::text_viewer {
 namespace {
@@ -115,6 +116,28 @@ TEST(BodyLinesTest, TheFidoAddressOfTheFirstOptionalLineThatGivesIt) {
     std::string fido = "old";
     CountBodyLines(c.body, &fido);
     EXPECT_EQ(fido, c.fido);
+  }
+}
+
+// A line that starts with code 2 is centred when it is at most 78 columns
+// long without its colour codes, and kept as it is when longer.
+TEST(PrepareLineTest, CentredUpToSeventyEightColumns) {
+  test::TestApp t;
+  const struct {
+    std::string raw;
+    std::string shown;
+  } cases[] = {
+      {"\x02" + std::string(78, 'c'), " " + std::string(78, 'c')},
+      {"\x02" + std::string(79, 'c'), "\x02" + std::string(79, 'c')},
+      {"\x02|14" + std::string(77, 'c'), "  |14" + std::string(77, 'c')},
+      {"\x02" "abc  \x01 ", std::string(37, ' ') + "abc"},
+      {"plain  \x01  ", "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.raw));
+    std::string out;
+    EXPECT_EQ(PrepareLine(t.app, c.raw, &out), LineKind::kShown);
+    EXPECT_EQ(out, c.shown);
   }
 }
 
