@@ -42,6 +42,11 @@ BenchDir::~BenchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+int64_t PacketMib() {
+  const char* mib = std::getenv("VX2_BENCH_MIB");
+  return mib != nullptr ? std::atoll(mib) : 256;
+}
+
 double TimeIt(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();

@@ -80,6 +80,9 @@ inline double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+// The size of the big packets in MiB: $VX2_BENCH_MIB, else 256.
+int64_t PacketMib();
+
 // Seconds that a call takes.
 double TimeIt(const std::function<void()>& run);
 

@@ -11,7 +11,6 @@
 // few runs. VX2_BENCH_MIB sets the size of the text packet (default 256).
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -66,8 +65,7 @@ double TimeSearch(BenchApp& b) {
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
 

@@ -7,8 +7,8 @@
 //
 // Runs alone in its process so that nothing else adds to the peak.
 // VX2_BENCH_MIB sets the size of the packet (default 256).
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "bench_platform.h"
@@ -16,8 +16,7 @@
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   // Items of 24 to 88 bytes, 56 on average; one in eight with a list.

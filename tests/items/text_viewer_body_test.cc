@@ -130,7 +130,9 @@ TEST(PrepareLineTest, CentredUpToSeventyEightColumns) {
       {"\x02" + std::string(78, 'c'), " " + std::string(78, 'c')},
       {"\x02" + std::string(79, 'c'), "\x02" + std::string(79, 'c')},
       {"\x02|14" + std::string(77, 'c'), "  |14" + std::string(77, 'c')},
-      {"\x02" "abc  \x01 ", std::string(37, ' ') + "abc"},
+      {"\x02"
+       "abc  \x01 ",
+       std::string(37, ' ') + "abc"},
       {"plain  \x01  ", "plain"},
   };
   for (const auto& c : cases) {
