@@ -1,13 +1,20 @@
 #include "bench_platform.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include "packet/scan.h"
+
+extern char** environ;
 
 namespace vx2::bench {
 
@@ -18,8 +25,6 @@ BenchApp::BenchApp()
   app.scr.console_mode = false;
   app.scr.main_on_display = true;
   app.set.sound = false;
-  // No one answers: a question takes its default instead of waiting for
-  // ever.
   app.set.safety = false;
 }
 
@@ -37,6 +42,17 @@ BenchDir::~BenchDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+int64_t PacketMib() {
+  const char* mib = std::getenv("VX2_BENCH_MIB");
+  return mib != nullptr ? std::atoll(mib) : 256;
+}
+
+double TimeIt(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 double TimeSequentialRead(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   const int fd = ::open(path.c_str(), O_RDONLY);
@@ -48,15 +64,64 @@ double TimeSequentialRead(const std::string& path) {
   return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+double TimeCommand(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int e =
+      posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (e != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double t = Seconds(std::chrono::steady_clock::now() - start);
+  // grep's "no match" is status 1; anything above that is a failure.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+  return t;
+}
+
+int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
+                    const std::function<fixture::Item(int64_t)>& make) {
+  std::ofstream out(path, std::ios::binary);
+  int64_t written = 0, items = 0;
+  while (written < bytes && items < max_items) {
+    const fixture::Bytes b = make(items).Encode();
+    out.write(reinterpret_cast<const char*>(b.data()),
+              static_cast<std::streamsize>(b.size()));
+    written += static_cast<int64_t>(b.size());
+    ++items;
+  }
+  return items;
+}
+
+bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {
+  b.app.host.temp_dir = dir;
+  b.app.host.sharing = true;
+  b.app.set.auto_repair = AutoRepair::kYes;
+  b.app.pkt.dir = dir;
+  b.app.pkt.file = file;
+  if (b.app.pkt.host_node == 0) b.app.pkt.host_node = 1;
+  if (Scan(b.app, dir, file)) return true;
+  std::fprintf(stderr, "pre-scan of %s failed\n", file.c_str());
+  return false;
+}
+
 void Figure(const std::string& name, double value) {
   std::printf("figure %s %.3f\n", name.c_str(), value);
   std::fflush(stdout);
 }
 
-double PeakRssMib() {
+double PeakRssBytes() {
   struct rusage ru;
   ::getrusage(RUSAGE_SELF, &ru);
-  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+  return static_cast<double>(ru.ru_maxrss) * 1024.0;
 }
 
 }  // namespace vx2::bench

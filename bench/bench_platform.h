@@ -1,13 +1,16 @@
 // A program state for benchmarks: the real clock and files, a display and
 // keyboard that do nothing, so that what is measured is the program's own
-// work.
+// work; and the helpers the benchmarks share.
 #ifndef VX2_BENCH_BENCH_PLATFORM_H_
 #define VX2_BENCH_BENCH_PLATFORM_H_
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "fixtures/packet_items.h"
 #include "platform/posix_file_services.h"
 #include "platform/system_clock.h"
 #include "startup/app.h"
@@ -48,6 +51,8 @@ class FixedEnvironment : public Environment {
   std::string CurrentDir() override { return "."; }
 };
 
+// The browser screen is up, no clock, no sound, and SAFETY off: no one
+// answers, so a question takes its default instead of waiting for ever.
 struct BenchApp {
   BenchApp();
   CellScreen screen;
@@ -76,13 +81,33 @@ inline double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+// The size of the big packets in MiB: $VX2_BENCH_MIB, else 256.
+int64_t PacketMib();
+
+// Seconds that a call takes.
+double TimeIt(const std::function<void()>& run);
+
 // Reads a whole file sequentially in large blocks; returns the seconds.
 double TimeSequentialRead(const std::string& path);
-// Drops the file's pages from the page cache where the system allows it,
-// so that baseline and measured runs start alike.
+// Runs a command (argv[0] looked up on PATH, output to /dev/null); returns
+// the seconds, or a negative value when it could not be run.
+double TimeCommand(const std::vector<std::string>& argv);
+
+// Writes items made by `make` (called with 0, 1, 2, ...) to a new file
+// until it holds at least `bytes` bytes or `max_items` items; returns the
+// item count.
+int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
+                    const std::function<fixture::Item(int64_t)>& make);
+
+// Pre-scans dir + file as the program loads a packet (index in dir); false
+// when the pre-scan fails, after saying so on standard error.
+bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file);
+
+// Prints "figure NAME VALUE".
 void Figure(const std::string& name, double value);
-// Peak resident memory of the process so far, in MiB.
-double PeakRssMib();
+// Peak resident memory of the process so far, in bytes.
+double PeakRssBytes();
+inline double PeakRssMib() { return PeakRssBytes() / (1024.0 * 1024.0); }
 
 }  // namespace vx2::bench
 

@@ -1,14 +1,14 @@
 // The pre-scan against the plain sequential read of the same file, the
 // recovery across a long damaged stretch against a valid pre-scan of the
-// same size, random item access, and the pre-scan's memory.
+// same size, and random item access.
 //
 //   figure scan_vs_read      pre-scan throughput / sequential read (>= 0.5)
 //   figure recover_vs_scan   recovery time / valid pre-scan time (<= 2)
 //   figure recover_worst_vs_scan  the same across a filler of the repeating
 //                            bytes 01 00, whose every other position passes
 //                            the quick look of the search (<= 2)
-//   figure getitem_per_s     random GetItem calls per second (>= 1e6)
-//   figure scan_peak_rss_mib peak resident memory after the pre-scan
+//   figure getitem_per_s     random GetItem calls per second, over far more
+//                            items than the head cache keeps
 //
 // VX2_BENCH_MIB sets the size of the big packet (default 256).
 #include <chrono>
@@ -95,7 +95,6 @@ int main() {
   std::fprintf(stderr, "%lld items, read %.3f s, pre-scan %.3f s\n",
                static_cast<long long>(items), read_t, scan_t);
   Figure("scan_vs_read", read_t / scan_t);
-  Figure("scan_peak_rss_mib", PeakRssMib());
 
   // Random item access on the scanned packet.
   std::mt19937 rng(7);

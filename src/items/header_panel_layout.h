@@ -21,8 +21,11 @@ inline constexpr Field kPacketFile = {7, 37, 12};
 inline constexpr Field kPacketSize = {7, 52, 19};
 inline constexpr int kPacketSizeDigits = 13;
 
-// Row 9: "n of count" and the position bar (30 columns of ShowPct).
-inline constexpr Field kItemNumber = {9, 18, 16};
+// Row 9: "n of count" and the position bar (30 columns of ShowPct). The
+// field holds "n of count" at the largest count a packet can have (8
+// digits: 2 GiB of 24-byte items), 20 columns, and a blank before the bar;
+// it also covers the count the pre-scan leaves in columns 18 to 38.
+inline constexpr Field kItemNumber = {9, 18, 21};
 inline constexpr int kPositionRow = 9;
 inline constexpr int kPositionCol = 41;
 

@@ -36,21 +36,28 @@ struct IndexRecord {
   bool Deleted() const { return flags & (kFlagDeleted | kFlagBlanked); }
 
   static IndexRecord Decode(const uint8_t* bytes);
+  // The same into a record kept elsewhere, field by field (see
+  // ItemHeader::Decode).
+  static void Decode(const uint8_t* bytes, IndexRecord* record);
   void Encode(uint8_t* bytes) const;
   std::array<uint8_t, kIndexRecordSize> Bytes() const;
 };
 
 // Inline: the pre-scan writes a million records a second.
+inline void IndexRecord::Decode(const uint8_t* b, IndexRecord* r) {
+  r->position = GetI32(b + 0);
+  r->text_length = GetI32(b + 4);
+  r->main_type = GetU16(b + 8);
+  r->minor_type = GetU16(b + 10);
+  r->from_node = GetU16(b + 12);
+  r->destination = GetU16(b + 14);
+  r->age = GetU16(b + 16);
+  r->flags = b[18];
+}
+
 inline IndexRecord IndexRecord::Decode(const uint8_t* b) {
   IndexRecord r;
-  r.position = GetI32(b + 0);
-  r.text_length = GetI32(b + 4);
-  r.main_type = GetU16(b + 8);
-  r.minor_type = GetU16(b + 10);
-  r.from_node = GetU16(b + 12);
-  r.destination = GetU16(b + 14);
-  r.age = GetU16(b + 16);
-  r.flags = b[18];
+  Decode(b, &r);
   return r;
 }
 

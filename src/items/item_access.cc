@@ -79,10 +79,14 @@ const uint8_t* CachedHead(App& app, int32_t n) {
     heads.Clear();
     heads.packet_fn = pkt.packet_fn;
   }
+  const bool step = n == heads.last_read + 1 || n == heads.last_read - 1;
+  heads.last_read = n;
   if (const uint8_t* head = heads.Find(n)) return head;
   if (heads.Loaded(n)) return nullptr;
-  // A block that cannot be read leaves the item to the file reads, which
-  // report what went wrong.
+  // A jump reads only its item; a walk or a step reads the block it has
+  // come to. A block that cannot be read leaves the item to the file
+  // reads, which report what went wrong.
+  if (!step) return heads.ReadOne(app, n);
   if (heads.Load(app, n) != err::kNone) return nullptr;
   return heads.Find(n);
 }
@@ -152,7 +156,9 @@ int WriteIndex(App& app, int32_t n, const IndexRecord& record) {
 
 void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   std::memcpy(item.header_bytes.data(), head, kHeaderSize);
-  item.header = ItemHeader::Decode(head);
+  // The record's fields are filled from the bytes one by one; see
+  // ItemHeader::Decode.
+  ItemHeader::Decode(head, &item.header);
   const int count = item.header.dest_count > 0 ? item.header.dest_count : 0;
   const uint8_t* list = head + kHeaderSize;
   const uint8_t* after_list = list + 2 * count;
@@ -189,12 +195,14 @@ bool GetItem(App& app, int32_t n) {
   OpenFile* packet = FFile(app, pkt.packet_fn);
   if (packet == nullptr || FFile(app, pkt.index_fn) == nullptr) return false;
 
-  // The index record.
+  // The index record, decoded from where it was read rather than from the
+  // copy just written (see ItemHeader::Decode).
   const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  const uint8_t* record = item.index_bytes.data();
   if (n >= 1 && n <= pkt.item_count &&
       offset + kIndexRecordSize <= pkt.index.size()) {
-    std::memcpy(item.index_bytes.data(), pkt.index.data() + offset,
-                kIndexRecordSize);
+    record = pkt.index.data() + offset;
+    std::memcpy(item.index_bytes.data(), record, kIndexRecordSize);
   } else if (n < 1) {
     return ReadFailed(app, err::kBadRecordNumber);
   } else if (const int e = FFile(app, pkt.index_fn)
@@ -202,7 +210,7 @@ bool GetItem(App& app, int32_t n) {
              e != err::kNone) {
     return ReadFailed(app, e);
   }
-  item.index = IndexRecord::Decode(item.index_bytes.data());
+  IndexRecord::Decode(record, &item.index);
   // A record past the end of the index reads as zeros: no item there.
   if (item.index.position < 1) return ReadFailed(app, err::kBadRecordNumber);
 

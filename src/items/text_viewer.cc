@@ -32,6 +32,9 @@ constexpr int kPauseSeconds = 15;
 constexpr int kLineInputBuffer = 8192;
 // How often the keyboard is looked at between lines.
 constexpr int64_t kPollIntervalMs = 10;
+// Lines printed between two looks at the clock: whether the keyboard is to
+// be polled, whether the status line is due.
+constexpr int kLinesPerLook = 8;
 const std::string kLineEnd = "\r\n";
 
 // kResized: the window lost the rows of the text mode under the page.
@@ -105,6 +108,9 @@ class Viewer {
   App& app_;
   const int browser_rows_;
   std::string body_;
+  std::string with_end_;  // the line being printed and its line end
+  int64_t lines_printed_ = 0;
+  int64_t lines_polled_ = 0;
   int64_t next_poll_ms_ = 0;
   int page_rows_ = 25;  // the rows the page is printed on
   // Lines of the box and the body printed so far, and, while the text is
@@ -228,6 +234,8 @@ bool Viewer::ReadBody(int64_t start, int64_t end) {
 }
 
 std::string Viewer::PollBetweenLines() {
+  // The clock is read every few lines: a line takes a microsecond.
+  if (++lines_polled_ % kLinesPerLook != 0) return std::string();
   const int64_t now = app_.sys.clock.NowMs();
   if (now < next_poll_ms_ && now >= next_poll_ms_ - kPollIntervalMs) {
     return std::string();
@@ -252,13 +260,21 @@ tv::KeyResult Viewer::WaitKeys(int32_t item, tv::Where where, bool* resized) {
 
 void Viewer::PrintLine(const std::string& line, bool last) {
   TextOutput& out = app_.out;
-  TextStatusLine(app_);
+  // The status line follows the lines as often as the terminal is
+  // refreshed (the clock is read every few lines); a pause and the end of
+  // the text draw it whatever the time.
+  if (++lines_printed_ % kLinesPerLook == 0 && ProgressDue(app_)) {
+    TextStatusLine(app_);
+  }
   // The last line on the last row of a page keeps the screen from
   // scrolling.
   if (last && out.page_row >= StatusRow(app_) - 1) {
     ANSIprint(app_, line);
   } else {
-    ANSIprint(app_, line + kLineEnd);
+    // One buffer for every line and its line end.
+    with_end_.assign(line);
+    with_end_ += kLineEnd;
+    ANSIprint(app_, with_end_);
   }
   if (!out.repositioned) {
     ++out.current_line;

@@ -1,6 +1,8 @@
 // The body of an item's text, line by line: counting, the "FidoAddr:"
 // address, optional and centred lines, and the line ends.
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "items/helpers.h"
@@ -42,18 +44,34 @@ std::string FidoAddress(std::string_view rest) {
   return first == std::string::npos ? "" : text.substr(first);
 }
 
-void TrimLineEnd(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  if (!s.empty() && s.back() == kSoftEnd) s.pop_back();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+// Without the blanks before the line end, a code 1 and the blanks before
+// it.
+std::string_view TrimmedEnd(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (!s.empty() && s.back() == kSoftEnd) s.remove_suffix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
+
+void TrimLineEnd(std::string& s) { s.resize(TrimmedEnd(s).size()); }
 
 }  // namespace
 
+size_t BodyLines::NextOf(char c, size_t& cached) {
+  if (cached == kUnknown || cached < pos_) {
+    const void* at = std::memchr(body_.data() + pos_, c, body_.size() - pos_);
+    cached =
+        at == nullptr
+            ? body_.size()
+            : static_cast<size_t>(static_cast<const char*>(at) - body_.data());
+  }
+  return cached;
+}
+
 bool BodyLines::Next(std::string_view& line) {
   if (pos_ >= body_.size()) return false;
-  const size_t end = body_.find_first_of("\r\n", pos_);
-  if (end == std::string_view::npos) {
+  const size_t end = std::min(NextOf('\r', next_cr_), NextOf('\n', next_lf_));
+  if (end >= body_.size()) {
     line = body_.substr(pos_);
     pos_ = body_.size();
     return true;
@@ -68,18 +86,38 @@ bool BodyLines::Next(std::string_view& line) {
 
 int64_t CountBodyLines(std::string_view body, std::string* fido) {
   fido->clear();
-  BodyLines lines(body);
-  std::string_view line;
-  int64_t count = 0;
-  bool found = false;
-  while (lines.Next(line)) {
-    ++count;
-    if (!found && IsOptional(line) && StartsWithFidoAddr(line.substr(2))) {
+  // Every line end is a CR LF, a CR or an LF: the CRs and the LFs are
+  // counted with memchr, a CR LF once. A last line without its line end
+  // counts too.
+  int64_t crs = 0, lfs = 0, pairs = 0;
+  const size_t n = body.size();
+  const char* const begin = body.data();
+  const char* const end = begin + n;
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p) {
+    ++crs;
+    if (p + 1 < end && p[1] == '\n') ++pairs;
+  }
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
+    ++lfs;
+  }
+  const bool open_end = n > 0 && body[n - 1] != '\r' && body[n - 1] != '\n';
+  // The "FidoAddr:" address: the first optional line that gives it. An
+  // optional line starts with code 4, at the start of the text or right
+  // after a line end.
+  for (size_t at = body.find(kOptional); at != std::string_view::npos;
+       at = body.find(kOptional, at + 1)) {
+    if (at > 0 && body[at - 1] != '\r' && body[at - 1] != '\n') continue;
+    BodyLines from(body.substr(at));
+    std::string_view line;
+    from.Next(line);
+    if (IsOptional(line) && StartsWithFidoAddr(line.substr(2))) {
       *fido = FidoAddress(line.substr(2 + kFidoAddr.size()));
-      found = true;
+      break;
     }
   }
-  return count;
+  return crs + lfs - pairs + (open_end ? 1 : 0);
 }
 
 LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
@@ -106,8 +144,7 @@ LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
       return LineKind::kShown;
     }
   }
-  out->assign(text);
-  TrimLineEnd(*out);
+  out->assign(TrimmedEnd(text));
   return LineKind::kShown;
 }
 

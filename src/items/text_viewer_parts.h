@@ -4,6 +4,7 @@
 #ifndef VX2_ITEMS_TEXT_VIEWER_PARTS_H_
 #define VX2_ITEMS_TEXT_VIEWER_PARTS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,7 +71,9 @@ struct BoxInput {
 std::vector<std::string> SummaryBox(App& app, const BoxInput& in);
 
 // The body lines: each ends at CR LF, LF or CR, and never runs past the
-// end of the text.
+// end of the text. The next CR and the next LF are each found with one
+// memchr and kept until the lines pass them, so a text is searched once
+// for each, whichever line ends it uses.
 class BodyLines {
  public:
   explicit BodyLines(std::string_view body) : body_(body) {}
@@ -78,8 +81,15 @@ class BodyLines {
   bool AtEnd() const { return pos_ >= body_.size(); }
 
  private:
+  static constexpr size_t kUnknown = SIZE_MAX;
+  // Where the next c at or after the current line lies (the end of the
+  // body when there is none), from `cached` while that is still ahead.
+  size_t NextOf(char c, size_t& cached);
+
   std::string_view body_;
   size_t pos_ = 0;
+  size_t next_cr_ = kUnknown;
+  size_t next_lf_ = kUnknown;
 };
 
 // Counts the body lines and finds the "FidoAddr:" address of an optional

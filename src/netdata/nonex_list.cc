@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "items/header_panel.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "items/line_editor.h"
+#include "items/walk_poll.h"
 #include "netdata/node_database.h"
 #include "platform/key_source.h"
 #include "startup/app.h"
@@ -257,24 +259,35 @@ int CountNonEx(App& app) {
   if (!app.nodes.Loaded() || app.start.lomem || !app.set.drop_bad_node) {
     return 0;
   }
+  // Per node number: whether the node list holds it (looked up once), and
+  // its entry in the list.
+  enum : uint8_t { kNotLookedUp, kInNodeList, kMissing };
+  std::vector<uint8_t> known(size_t{65536}, kNotLookedUp);
+  std::vector<int32_t> entry_of(size_t{65536}, -1);
   const int32_t keep_current = app.pkt.current;
+  // The ages against one reading of the clock: the count takes a moment.
+  const int64_t now = Stamp(app);
+  WalkPoll poll(app);  // keeps the clock and the break key alive
   for (int32_t n = 1; n <= app.pkt.item_count; ++n) {
-    GetKey(app, kKeyPoll);  // keeps the clock and the break key alive
+    poll.Next();
     if (!GetItem(app, n)) {
       app.nonex.clear();
       return 0;
     }
-    const uint16_t age = AgeDays(FindAge(app, app.item.header.stamp));
+    const uint16_t age = AgeDays(AgeHours(now, app.item.header.stamp));
     for (uint16_t node : app.item.dests) {
       // 0 names no node: the destination of a blanked item.
-      if (node == 0 || FindNode(app, node) > 0) continue;
-      auto it =
-          std::find_if(app.nonex.begin(), app.nonex.end(),
-                       [node](const NonExEntry& e) { return e.node == node; });
-      if (it != app.nonex.end()) {
-        ++it->count;
-        it->oldest = std::max(it->oldest, age);
-        it->newest = std::min(it->newest, age);
+      if (node == 0) continue;
+      uint8_t& k = known[node];
+      if (k == kNotLookedUp)
+        k = FindNode(app, node) > 0 ? kInNodeList : kMissing;
+      if (k == kInNodeList) continue;
+      int32_t& at = entry_of[node];
+      if (at >= 0) {
+        NonExEntry& e = app.nonex[static_cast<size_t>(at)];
+        ++e.count;
+        e.oldest = std::max(e.oldest, age);
+        e.newest = std::min(e.newest, age);
       } else if (app.nonex.size() < kMaxEntries) {
         NonExEntry e;
         e.node = node;
@@ -282,6 +295,7 @@ int CountNonEx(App& app) {
         e.oldest = e.newest = age;
         e.cutoff = 0;
         e.mark = kDropMark;
+        at = static_cast<int32_t>(app.nonex.size());
         app.nonex.push_back(e);
       }
     }

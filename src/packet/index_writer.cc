@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "packet/item_header.h"
 #include "platform/error_numbers.h"
 
 namespace vx2 {
@@ -12,9 +13,12 @@ IndexWriter::IndexWriter(PlatformFile& file, std::vector<uint8_t>& records)
 }
 
 void IndexWriter::Expect(int64_t packet_length) {
-  // Items of 64 bytes on average; a packet of smaller ones grows the room
-  // as it goes. Only the room used is ever touched.
-  const int64_t records = packet_length / 64 + 16;
+  // Room for the most items a packet of this length can hold (every item
+  // is at least its header; recovery's last blanked item may stand on the
+  // last bytes), so that the records never move to a larger copy: growing
+  // would hold the old and the new copy at once. Only the room used is
+  // ever touched, so the rest costs no memory.
+  const int64_t records = packet_length / kHeaderSize + 2;
   try {
     records_.reserve(static_cast<size_t>(records) * kIndexRecordSize);
   } catch (const std::exception&) {

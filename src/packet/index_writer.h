@@ -27,7 +27,7 @@ class IndexWriter {
     record.Encode(records_.data() + at);
     return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
   }
-  // Room for the records of a packet of this many bytes, as a guess.
+  // Room for the records of a packet of this many bytes.
   void Expect(int64_t packet_length);
   // Replaces record n (1-based) that was appended before.
   int Rewrite(int32_t n, const IndexRecord& record);

@@ -32,23 +32,31 @@ struct ItemHeader {
   }
 
   static ItemHeader Decode(const uint8_t* bytes);
+  // The same into a header kept elsewhere, field by field: a header
+  // returned and copied is assembled on the stack and read back wider than
+  // it was written, a stall per item.
+  static void Decode(const uint8_t* bytes, ItemHeader* header);
   void Encode(uint8_t* bytes) const;
   std::array<uint8_t, kHeaderSize> Bytes() const;
 };
 
 // Inline: the pre-scan decodes a million headers a second.
+inline void ItemHeader::Decode(const uint8_t* b, ItemHeader* h) {
+  h->to_node = GetU16(b + 0);
+  h->to_user = GetU16(b + 2);
+  h->from_node = GetU16(b + 4);
+  h->from_user = GetU16(b + 6);
+  h->main_type = GetU16(b + 8);
+  h->minor_type = GetU16(b + 10);
+  h->dest_count = GetI16(b + 12);
+  h->stamp = GetU32(b + 14);
+  h->text_length = GetI32(b + 18);
+  h->method = GetU16(b + 22);
+}
+
 inline ItemHeader ItemHeader::Decode(const uint8_t* b) {
   ItemHeader h;
-  h.to_node = GetU16(b + 0);
-  h.to_user = GetU16(b + 2);
-  h.from_node = GetU16(b + 4);
-  h.from_user = GetU16(b + 6);
-  h.main_type = GetU16(b + 8);
-  h.minor_type = GetU16(b + 10);
-  h.dest_count = GetI16(b + 12);
-  h.stamp = GetU32(b + 14);
-  h.text_length = GetI32(b + 18);
-  h.method = GetU16(b + 22);
+  Decode(b, &h);
   return h;
 }
 

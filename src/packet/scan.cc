@@ -37,6 +37,8 @@ void CloseBoth(App& app) {
   app.pkt.index_fn = 0;
   app.pkt.item_count = 0;
   app.pkt.current = 0;
+  // The room stays: the next pre-scan fills it without the cost of new
+  // memory.
   app.pkt.index.clear();
   app.pkt.heads.Clear();
 }

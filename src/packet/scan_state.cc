@@ -14,8 +14,6 @@ constexpr int kProgressRow = 9;  // + 9 on 43 lines, + 12 on 50 (MidRow)
 constexpr int kCountCol = 18;
 constexpr int kCountWidth = 21;
 constexpr int kBarCol = 41;
-// Redrawing more often than this shows nothing and costs the scan time.
-constexpr int64_t kProgressIntervalMs = 5;
 
 int64_t StampOf(int64_t local_ms) {
   return (local_ms >= 0 ? local_ms : local_ms - 999) / 1000;
@@ -31,11 +29,9 @@ void ScanState::Tick() {
 void ScanState::ShowProgress(bool force) {
   const int64_t now = app.sys.clock.NowMs();
   stamp = StampOf(now);
-  if (!force && now >= last_progress_ms &&
-      now - last_progress_ms < kProgressIntervalMs) {
-    return;
-  }
-  last_progress_ms = now;
+  // Redrawing more often than the terminal is refreshed shows nothing and
+  // costs the scan time.
+  if (!force && !ProgressDue(app)) return;
   const int row = MidRow(app.scr, kProgressRow);
   std::string count = std::to_string(app.pkt.item_count);
   count.resize(kCountWidth, ' ');

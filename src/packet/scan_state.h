@@ -39,10 +39,9 @@ struct ScanState {
   bool repair_approved = false;
   ScanObserver* observer = nullptr;
   int64_t stamp = 0;  // the time now, refreshed as the scan goes
-  int64_t last_progress_ms = INT64_MIN;
 
   // Polls the keyboard (keys are thrown away), keeps the clock running and
-  // redraws the progress when it is a few milliseconds old.
+  // redraws the progress when it is due (once per terminal refresh).
   void Tick();
   // The item count and the bar; `force` draws now.
   void ShowProgress(bool force);

@@ -2,6 +2,7 @@
 
 #include "items/index_record.h"
 #include "items/item_access.h"
+#include "items/walk_poll.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 
@@ -11,7 +12,9 @@ int32_t FindFlagged(App& app, int32_t start, uint8_t bit, bool backwards) {
   const int32_t count = app.pkt.item_count;
   if (count <= 0) return -1;
   int32_t n = start < 1 || start > count ? (backwards ? 1 : count) : start;
+  WalkPoll poll(app);  // no progress: the clock and the break keys
   for (int32_t visited = 0; visited < count; ++visited) {
+    poll.Next();
     if (backwards) {
       n = n <= 1 ? count : n - 1;
     } else {

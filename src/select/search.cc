@@ -1,8 +1,8 @@
 #include "select/search.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,10 +11,11 @@
 #include "items/header_panel.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
-#include "items/keyboard.h"
+#include "items/walk_poll.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
 #include "select/search_criteria.h"
+#include "select/text_match.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
 #include "ui/main_screen_layout.h"
@@ -35,6 +36,11 @@ constexpr int kBottomTextWidth = 19;
 constexpr int kBottomPctCol = 49;
 // Longest item text the text criterion reads.
 constexpr int32_t kMaxTextLength = 32767;
+// The text criterion reads the text in pieces of this many bytes, below the
+// packet file's buffer so that each piece comes from it.
+constexpr size_t kTextPiece = 4096;
+// The form's text field.
+constexpr size_t kTextFieldWidth = 72;
 
 bool Holds(uint32_t item_value, uint8_t op, uint32_t value) {
   switch (op) {
@@ -85,24 +91,40 @@ bool ToHolds(const CurrentItem& it, const SearchCriteria& s) {
   return AddressFits(it.to_user, it.to_node, s.to_user, s.to_node);
 }
 
-// Whether the item's text, in upper case, holds the form's text.
+// Whether the item's text, in upper case, holds the form's text. The text
+// is read in pieces into one buffer that keeps the last bytes of the piece
+// before, so that a match across two pieces is found; nothing is copied or
+// upper-cased. A text that cannot be read whole does not hold it.
 bool TextHolds(App& app, const SearchCriteria& s) {
   const CurrentItem& it = app.item;
   if (it.text_length < 0 || it.text_length > kMaxTextLength) return false;
   OpenFile* f = FFile(app, app.pkt.packet_fn);
   if (f == nullptr) return false;
-  const int64_t at = int64_t{it.index.position} + kHeaderSize +
-                     2 * int64_t{std::max<int16_t>(it.dest_count, 0)};
-  std::string text(static_cast<size_t>(it.text_length), '\0');
-  size_t got = 0;
-  if (f->Get(at, text.data(), text.size(), &got) != err::kNone ||
-      got < text.size()) {
-    return false;
+  const std::string needle = Trim(s.text);
+  const UpperSearch search(needle);
+  // The form's field holds no longer text.
+  const size_t keep_max =
+      needle.empty() ? 0 : std::min(needle.size() - 1, kTextFieldWidth);
+  char buffer[kTextPiece + kTextFieldWidth];
+  int64_t at = int64_t{it.index.position} + kHeaderSize +
+               2 * int64_t{std::max<int16_t>(it.dest_count, 0)};
+  size_t left = static_cast<size_t>(it.text_length);
+  size_t kept = 0;
+  bool found = search.In(std::string_view());
+  while (left > 0) {
+    const size_t take = std::min(left, kTextPiece);
+    size_t got = 0;
+    if (f->Get(at, buffer + kept, take, &got) != err::kNone || got < take) {
+      return false;
+    }
+    const size_t have = kept + take;
+    found = found || search.In(std::string_view(buffer, have));
+    kept = std::min(keep_max, have);
+    std::memmove(buffer, buffer + have - kept, kept);
+    at += static_cast<int64_t>(take);
+    left -= take;
   }
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return Trim(text).find(Trim(s.text)) != std::string::npos;
+  return found;
 }
 
 void ShowProgress(App& app, int mode, int32_t n) {
@@ -128,35 +150,44 @@ void SearchError(App& app, int mode, int32_t start, const std::string& text) {
   Delay(app, 15, true);
 }
 
+// The progress is drawn when it is due, and for the item the walk ends on,
+// so the screen ends as if it had been drawn for every item.
 int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
   const int32_t count = app.pkt.item_count;
   start = std::clamp(start, 1, count);
   const int32_t step = direction == kBackwards ? -1 : 1;
+  WalkPoll poll(app);
   int32_t n = start;
   for (int32_t visited = 0; visited < count; ++visited) {
     n += step;
     if (n > count) n = 1;
     if (n < 1) n = count;
-    GetKey(app, kKeyPoll);  // the clock and the break keys; the key is lost
-    ShowProgress(app, mode, n);
+    if (poll.Next()) ShowProgress(app, mode, n);
     if (tags_only) {
       IndexRecord r;
       if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagTagged)) {
+        ShowProgress(app, mode, n);
         return n;
       }
       continue;
     }
     const int result = IsMatch(app, n);
     if (result == kUnreadable) {
+      ShowProgress(app, mode, n);
       SearchError(app, mode, start, "Unable to read packet!");
       return kUnreadable;
     }
     if (result == kMatch) {
+      ShowProgress(app, mode, n);
       SetTag(app, n, kFlagHit, TagMode::kSet);
       return n;
     }
-    SetTag(app, n, kFlagHit, TagMode::kClear);
+    // Clearing a flag that is not set would change nothing.
+    if (app.item.index.flags & kFlagHit) {
+      SetTag(app, n, kFlagHit, TagMode::kClear);
+    }
   }
+  ShowProgress(app, mode, n);
   return -1;
 }
 
@@ -206,7 +237,8 @@ int IsMatch(App& app, int32_t item) {
     if (!deleted) {
       hold(s.method_op != 0, Holds(it.method, s.method_op, s.method_value));
       if (any) return kMatch;
-      hold(s.subtype_set != 0, it.subtype == Trim(s.subtype));
+      hold(s.subtype_set != 0,
+           s.subtype_set != 0 && it.subtype == Trim(s.subtype));
       if (any) return kMatch;
       hold(s.to_set != 0, ToHolds(it, s));
       if (any) return kMatch;

@@ -10,6 +10,7 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "items/line_editor.h"
+#include "items/walk_poll.h"
 #include "platform/error_numbers.h"
 #include "select/search.h"
 #include "select/search_criteria.h"
@@ -44,14 +45,11 @@ struct Range {
   bool Set() const { return start > 0 && end > 0; }
 };
 
-// From start to end, downwards when start is the larger.
+// From start to end, downwards when start is the larger, with the
+// keyboard polled on the way.
 template <typename Visit>
-void Walk(const Range& r, Visit visit) {
-  const int32_t step = r.start <= r.end ? 1 : -1;
-  for (int32_t i = r.start;; i += step) {
-    visit(i);
-    if (i == r.end) break;
-  }
+void Walk(App& app, const Range& r, Visit visit) {
+  WalkRange(app, r.start, r.end, visit);
 }
 
 // A question on line 1 after clearing line 2; with SAFETY off nothing is
@@ -131,7 +129,7 @@ void TagRange(App& app) {
   if (!r.Set()) return;
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     if (FlagsOf(app, i) & kFlagTagged) return;
     SetTag(app, i, kFlagTagged, TagMode::kSet);
     ++n;
@@ -145,7 +143,7 @@ void UntagRange(App& app) {
   if (!r.Set()) return;
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     if (!(FlagsOf(app, i) & kFlagTagged)) return;
     SetTag(app, i, kFlagTagged, TagMode::kClear);
     ++n;
@@ -157,7 +155,8 @@ void InvertRange(App& app) {
   const Range r = AskRange(app);
   if (!r.Set()) return;
   Processing(app);
-  Walk(r, [&](int32_t i) { SetTag(app, i, kFlagTagged, TagMode::kToggle); });
+  Walk(app, r,
+       [&](int32_t i) { SetTag(app, i, kFlagTagged, TagMode::kToggle); });
 }
 
 void DeleteTagged(App& app) {
@@ -167,7 +166,7 @@ void DeleteTagged(App& app) {
   if (!r.Set()) return;
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     const uint8_t f = FlagsOf(app, i);
     if (!(f & kFlagTagged) || (f & kFlagDeleted)) return;
     SetTag(app, i, kFlagDeleted, TagMode::kSet);
@@ -185,7 +184,7 @@ void RestoreTagged(App& app) {
   if (!r.Set()) return;
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     const uint8_t f = FlagsOf(app, i);
     if (!(f & kFlagTagged) || !(f & kFlagDeleted)) return;
     SetTag(app, i, kFlagDeleted, TagMode::kClear);
@@ -209,7 +208,7 @@ void TagMatching(App& app) {
   const bool untag = Ask(app, kUntagQuestion, true);
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     const uint8_t f = FlagsOf(app, i);
     if (f & kFlagHit) {
       if (f & kFlagTagged) return;
@@ -231,7 +230,7 @@ void NarrowTags(App& app) {
   const bool untag = Ask(app, kUntagQuestion, true);
   Processing(app);
   int32_t n = 0;
-  Walk(r, [&](int32_t i) {
+  Walk(app, r, [&](int32_t i) {
     const uint8_t f = FlagsOf(app, i);
     if (!(f & kFlagTagged)) return;
     if (f & kFlagHit) {
@@ -325,15 +324,22 @@ void SearchAndMark(App& app) {
     if (!r.Set()) return;
     Processing(app);
     int32_t n = 0;
-    Walk(r, [&](int32_t i) {
-      if (IsMatch(app, i) == kMatch) {
-        SetTag(app, i, kFlagHit, TagMode::kSet);
-        if (tag) SetTag(app, i, kFlagTagged, TagMode::kSet);
+    Walk(app, r, [&](int32_t i) {
+      const bool match = IsMatch(app, i) == kMatch;
+      // Flags that already are as wanted are left alone.
+      const uint8_t f = FlagsOf(app, i);
+      if (match) {
+        if (!(f & kFlagHit)) SetTag(app, i, kFlagHit, TagMode::kSet);
+        if (tag && !(f & kFlagTagged)) {
+          SetTag(app, i, kFlagTagged, TagMode::kSet);
+        }
         ++n;
       } else {
         // Not matching, or not readable: no longer a hit.
-        SetTag(app, i, kFlagHit, TagMode::kClear);
-        if (untag) SetTag(app, i, kFlagTagged, TagMode::kClear);
+        if (f & kFlagHit) SetTag(app, i, kFlagHit, TagMode::kClear);
+        if (untag && (f & kFlagTagged)) {
+          SetTag(app, i, kFlagTagged, TagMode::kClear);
+        }
       }
     });
     Message(app, 1,
@@ -344,9 +350,10 @@ void SearchAndMark(App& app) {
   } else if (before > 0) {
     // The form was just cleared: no item is a hit any more.
     Processing(app);
-    for (int32_t i = 1; i <= count; ++i) {
-      SetTag(app, i, kFlagHit, TagMode::kClear);
-    }
+    if (count <= 0) return;
+    Walk(app, Range{1, count}, [&](int32_t i) {
+      if (FlagsOf(app, i) & kFlagHit) SetTag(app, i, kFlagHit, TagMode::kClear);
+    });
   }
 }
 

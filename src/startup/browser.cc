@@ -71,9 +71,12 @@ void RecountBlanked(App& app) {
   const int32_t count = app.pkt.item_count;
   int32_t blanked = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    ShowPct(app, MidRow(app.scr, ms::kProgressRow), ms::kProgressCol,
-            static_cast<double>(i) / count);
-    Refresh(app, false);
+    // Drawn when it shows, not for every item; the last item always.
+    if (i == count || ProgressDue(app)) {
+      ShowPct(app, MidRow(app.scr, ms::kProgressRow), ms::kProgressCol,
+              static_cast<double>(i) / count);
+      Refresh(app, false);
+    }
     if (!GetItem(app, i)) continue;
     const bool flagged = (app.item.index.flags & kFlagBlanked) != 0;
     if (app.item.main_type == kBlankedType) {

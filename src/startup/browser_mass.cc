@@ -4,6 +4,7 @@
 #include <string>
 
 #include "items/line_editor.h"
+#include "items/walk_poll.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
 #include "startup/browser_state.h"
@@ -41,14 +42,10 @@ Range AskRange(App& app, const std::string& verb) {
 }
 
 // Visits the range from its first end to its second, downwards when the
-// first is larger.
+// first is larger, with the keyboard polled on the way.
 template <typename Visit>
-void Walk(const Range& r, Visit visit) {
-  const int32_t step = r.from <= r.to ? 1 : -1;
-  for (int32_t i = r.from;; i += step) {
-    visit(i);
-    if (i == r.to) break;
-  }
+void Walk(App& app, const Range& r, Visit visit) {
+  WalkRange(app, r.from, r.to, visit);
 }
 
 bool AllDeleted(const App& app) {
@@ -77,7 +74,7 @@ void MassDelete(BrowserState& b) {
       tagged = Ask(app, "Delete only tagged items?", false);
     }
     if (Ask(app, "ARE YOU SURE?", true)) {
-      Walk(range, [&](int32_t i) {
+      Walk(app, range, [&](int32_t i) {
         IndexRecord r;
         if (ReadIndex(app, i, &r) != 0) return;
         if (tagged && !(r.flags & kFlagTagged)) return;
@@ -100,7 +97,7 @@ void MassRestore(BrowserState& b) {
     const Range range = AskRange(app, "Restore");
     if (range.Set()) {
       // Flag 4 stays: a blanked item is filler whatever the operator does.
-      Walk(range,
+      Walk(app, range,
            [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kClear); });
     }
   }
@@ -113,7 +110,7 @@ void TruncateHere(BrowserState& b) {
     ErrorPause(app, kAllDeleted);
   } else if (Ask(app, "Truncate packet here?", true) &&
              Ask(app, "ARE YOU SURE?", true)) {
-    Walk(Range{app.pkt.current, app.pkt.item_count},
+    Walk(app, Range{app.pkt.current, app.pkt.item_count},
          [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kSet); });
   }
   Redraw(b);

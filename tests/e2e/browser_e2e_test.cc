@@ -380,5 +380,42 @@ TEST_F(BrowserE2eTest, NonexistentNodesDroppedAtTheExit) {
   EXPECT_TRUE(rewritten == expected) << "the rewritten packet differs";
 }
 
+TEST_F(BrowserE2eTest, AMillionItemsShowTheirNumbersWholeAndWalkAtOnce) {
+  // A million one-byte e-mails in place of P1.NET.
+  constexpr int kItems = 1000000;
+  fixture::Item item;
+  item.text = "x";
+  const Bytes one = item.Encode();
+  Bytes big;
+  big.reserve(one.size() * kItems);
+  for (int i = 0; i < kItems; ++i)
+    big.insert(big.end(), one.begin(), one.end());
+  dir.Write(std::string(demo::kNet1Dir) + "/P1.NET", big);
+
+  StartOnTheDemo();
+  ChoosePacket("P1.NET");
+  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet",
+                               std::chrono::seconds(60)))
+      << tmux.Screen();
+  ASSERT_TRUE(screen.WaitForItem(1, kItems)) << tmux.Screen();
+  // The last item: its number whole, a blank, then the bar at column 41.
+  tmux.Keys("End");
+  ASSERT_TRUE(screen.WaitForItem(kItems, kItems)) << tmux.Screen();
+  EXPECT_EQ(screen.Text(9, 18, 23), "1000000 of 1000000     ");
+  std::string bar;
+  for (int i = 0; i < 25; ++i) bar += "█";
+  EXPECT_EQ(screen.Text(9, 41, 30), bar + " 100%");
+  // Tagged there, it is found from the first item by Alt+]: a walk over
+  // every item of the packet.
+  tmux.Keys("Space");
+  ASSERT_TRUE(screen.WaitForCell(11, 38, "■")) << tmux.Screen();
+  tmux.Keys("Home");
+  ASSERT_TRUE(screen.WaitForItem(1, kItems)) << tmux.Screen();
+  tmux.Keys("M-]");
+  ASSERT_TRUE(screen.WaitForItem(kItems, kItems)) << tmux.Screen();
+  EXPECT_EQ(screen.Cell(11, 38).ch, "■");
+  ExitWithoutMarks();
+}
+
 }  // namespace
 }  // namespace vx2::test

@@ -51,11 +51,11 @@ class TerminalScreen {
     return text;
   }
   // Waits until the header panel shows "n of count" (on its row 9 of a
-  // 25-row screen; 18 on 43 rows, 21 on 50).
+  // 25-row screen; 18 on 43 rows, 21 on 50), in columns 18 to 38.
   bool WaitForItem(int n, int count, int row = 9) {
     const std::string want = std::to_string(n) + " of " + std::to_string(count);
     return tmux_.WaitFor(
-        [&](const std::string&) { return Field(row, 18, 16) == want; });
+        [&](const std::string&) { return Field(row, 18, 21) == want; });
   }
   bool WaitForCell(int row, int col, const std::string& ch) {
     return tmux_.WaitFor(

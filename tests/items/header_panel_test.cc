@@ -335,6 +335,43 @@ TEST_F(HeaderPanelTest, TallerScreensMoveThePanelDown) {
   }
 }
 
+// The item line holds "n of count" for every width of item number a
+// packet can have, up to 8 digits (2 GiB of 24-byte items), with a blank
+// before the position bar at column 41. The item shown lies far out in
+// the index file; only its record is written there.
+TEST_F(HeaderPanelTest, TheItemLineHoldsItemNumbersOfEveryWidth) {
+  Load({{Mail()}});
+  Panel();
+  IndexRecord first;
+  ASSERT_EQ(ReadIndex(t.app, 1, &first), 0);
+  const struct {
+    int32_t item, count;
+  } cases[] = {{1, 1},
+               {9, 12},
+               {42, 100},
+               {999, 1000},
+               {1234, 5678},
+               {12345, 99999},
+               {123456, 654321},
+               {3988372, 3988372},
+               {12345678, 89478485}};
+  for (const auto& c : cases) {
+    const std::string line =
+        std::to_string(c.item) + " of " + std::to_string(c.count);
+    SCOPED_TRACE(line);
+    t.app.pkt.item_count = c.count;
+    ASSERT_EQ(WriteIndex(t.app, c.item, first), 0);
+    ShowItem(t.app, c.item, true);
+    EXPECT_EQ(Field(9, 18, 23), Padded(line, 23));
+    EXPECT_EQ(
+        t.At(9, 18 + static_cast<int>(std::to_string(c.item).size()) + 1).attr,
+        0x1E);  // "of" in yellow
+    const int full =
+        c.item == c.count ? 25 : static_cast<int>(100.0 * c.item / c.count / 4);
+    EXPECT_EQ(Field(9, 41, full), std::string(full, static_cast<char>(219)));
+  }
+}
+
 TEST_F(HeaderPanelTest, ItemZeroIsItemOne) {
   Load({{Mail()}, {Mail()}});
   t.app.pkt.current = 2;

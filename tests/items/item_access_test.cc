@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "packet/raw_packet.h"
 #include "packet/scan.h"
 #include "support/test_app.h"
+#include "ui/exit.h"
 
 namespace vx2 {
 namespace {
@@ -199,6 +202,148 @@ TEST_F(ItemAccessTest, ManyItemsAndLongListsReadAsStored) {
   }
   ASSERT_TRUE(GetItem(t.app, 2101));
   EXPECT_EQ(t.app.item.subtype, "SUB");
+}
+
+// The heads are kept a block at a time, and only so many blocks: read at
+// random across far more blocks than are kept, stepping on from some items
+// as the browser and the walks do, every item reads as the file holds it;
+// the block used longest ago is the one that goes.
+TEST_F(ItemAccessTest, TheBoundedHeadCacheReadsEveryItemRight) {
+  constexpr int32_t kBlock = ItemHeads::kBlockItems;
+  std::vector<RawItem> items;
+  for (int i = 0; i < 10 * kBlock + 17; ++i) {
+    // Block 7 holds long items: their heads are read one by one.
+    RawItem r = Plain(std::string(i / kBlock == 7 ? 3000 : i % 13, 'x'));
+    r.to_node = static_cast<uint16_t>(100 + i);
+    r.stamp = 1700000000u + static_cast<uint32_t>(i);
+    if (i % 5 == 0) {
+      r.to_node = 0;
+      r.main_type = 28;
+      const int count = i % 4 == 0 ? 70 : 2 + i % 6;  // some too long to keep
+      for (int k = 0; k < count; ++k) {
+        r.dests.push_back(static_cast<uint16_t>(i + k));
+      }
+    }
+    items.push_back(r);
+  }
+  Load(items);
+  ItemHeads& heads = t.app.pkt.heads;
+  heads.max_blocks = 3;
+  const int32_t count = static_cast<int32_t>(items.size());
+  auto check = [&](int32_t n) {
+    ASSERT_TRUE(GetItem(t.app, n)) << n;
+    const RawItem& r = items[static_cast<size_t>(n - 1)];
+    EXPECT_EQ(std::string(t.app.item.header_bytes.begin(),
+                          t.app.item.header_bytes.end()),
+              r.Header())
+        << n;
+    if (r.dests.size() >= 2) {
+      EXPECT_EQ(t.app.item.dests, r.dests) << n;
+    } else {
+      EXPECT_EQ(t.app.item.to_node, r.to_node) << n;
+    }
+    EXPECT_LE(heads.KeptBlocks(), 3u);
+  };
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    const int32_t n = 1 + static_cast<int32_t>(rng() % count);
+    check(n);
+    if (n < count && rng() % 2) check(n + 1);
+    if (n > 1 && rng() % 4 == 0) check(n - 1);
+  }
+  EXPECT_EQ(heads.KeptBlocks(), 3u);
+  // Walks backwards and forwards over the whole packet.
+  for (int32_t n = count; n >= 1; --n) check(n);
+  for (int32_t n = 1; n <= count; ++n) check(n);
+  // The order of use: blocks 1 and 2 are read, block 1 used again, block 3
+  // read: block 2 makes room.
+  heads.max_blocks = 2;
+  heads.Clear();
+  for (int32_t n :
+       {1, 2, kBlock + 1, kBlock + 2, 3, 2 * kBlock + 1, 2 * kBlock + 2}) {
+    check(n);
+  }
+  EXPECT_TRUE(heads.Loaded(1));
+  EXPECT_FALSE(heads.Loaded(kBlock + 1));
+  EXPECT_TRUE(heads.Loaded(2 * kBlock + 1));
+}
+
+// A jump reads its item from the file and keeps no block; a step reads
+// the block.
+TEST_F(ItemAccessTest, OnlyAStepReadsABlock) {
+  std::vector<RawItem> items(3 * ItemHeads::kBlockItems, Plain());
+  Load(items);
+  ItemHeads& heads = t.app.pkt.heads;
+  ASSERT_TRUE(GetItem(t.app, 600));
+  EXPECT_EQ(heads.KeptBlocks(), 0u);
+  ASSERT_TRUE(GetItem(t.app, 599));
+  EXPECT_TRUE(heads.Loaded(599));
+  EXPECT_EQ(heads.KeptBlocks(), 1u);
+}
+
+// A packet cut short after its pre-scan: an item whose header or list is
+// gone, if by one byte, cannot be read, whether it is jumped to or stepped
+// on; the items before it still can.
+TEST_F(ItemAccessTest, ItemsCutOffTheEndOfThePacketCannotBeRead) {
+  RawItem listed = Plain("abc");
+  listed.to_node = 0;
+  listed.main_type = 28;
+  listed.dests = {4, 5, 6};
+  // The bytes left of an item: inside the list of item 3, or all of the
+  // header of item 4 but one.
+  const struct {
+    int32_t item;
+    int kept;
+  } cuts[] = {{3, 26}, {4, 23}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.item);
+    Load({Plain("one"), Plain("two"), listed, Plain("last")});
+    IndexRecord r;
+    ASSERT_EQ(ReadIndex(t.app, cut.item, &r), 0);
+    std::filesystem::resize_file(
+        t.dir.File("P1.NET"),
+        static_cast<uintmax_t>(r.position - 1 + cut.kept));
+    EXPECT_FALSE(GetItem(t.app, cut.item));  // a jump
+    EXPECT_TRUE(GetItem(t.app, cut.item - 1));
+    EXPECT_FALSE(GetItem(t.app, cut.item));  // a step
+    EXPECT_TRUE(GetItem(t.app, 1));
+  }
+}
+
+// A read error of the packet is never taken for its bytes: the items of a
+// block that cannot be read come from the file one by one, and the item
+// that cannot be read ends the program in the common report.
+TEST_F(ItemAccessTest, AReadErrorOfThePacketIsNotTakenForItsBytes) {
+  std::vector<RawItem> items;
+  for (int i = 0; i < 300; ++i) {
+    RawItem r = Plain(std::string(100, 't'));
+    r.to_node = static_cast<uint16_t>(10 + i);
+    items.push_back(r);
+  }
+  Load(items);
+  IndexRecord bad;
+  ASSERT_EQ(ReadIndex(t.app, 200, &bad), 0);
+  t.files.ReadErrorAt("P1.NET", bad.position - 1 + 10);
+  ASSERT_TRUE(GetItem(t.app, 100));
+  ASSERT_TRUE(GetItem(t.app, 101));  // a step: the block of items 1..256
+  EXPECT_EQ(std::string(t.app.item.header_bytes.begin(),
+                        t.app.item.header_bytes.end()),
+            items[100].Header());
+  EXPECT_THROW(GetItem(t.app, 200), ProgramExit);
+}
+
+// A sub item with a list too long to keep (its subtype name just past the
+// longest head that is kept), read by a jump.
+TEST_F(ItemAccessTest, TheSubtypeAfterALongListOfAJump) {
+  RawItem sub = Plain(std::string("SUBX\0more", 9));
+  sub.to_node = 0;
+  sub.main_type = 26;
+  for (int k = 0; k < 68; ++k)
+    sub.dests.push_back(static_cast<uint16_t>(k + 1));
+  Load({Plain("one"), Plain("two"), sub});
+  ASSERT_TRUE(GetItem(t.app, 3));
+  EXPECT_EQ(t.app.item.subtype, "SUBX");
+  EXPECT_EQ(t.app.item.dests.size(), 68u);
 }
 
 // A new pre-scan forgets what was read of the packet before.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "packet/scan.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"
+#include "ui/exit.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 
@@ -132,6 +134,64 @@ TEST_F(NonExTest, CountCollectsTheNodesTheNodeListLacks) {
   EXPECT_EQ(b.newest, 1);
   // The current item record describes the current item again.
   EXPECT_EQ(t.app.item.to_node, 9999u);
+}
+
+// Many items naming the same nodes again and again, in lists and alone,
+// twice in one list, above 32767: each node is counted in the order it
+// first appears, as a plain tally of the packet gives it.
+TEST_F(NonExTest, CountTalliesEveryDestinationOfAManyItemPacket) {
+  Nodes({12, 300});
+  t.app.set.drop_bad_node = true;
+  Packet p;
+  std::vector<std::vector<uint16_t>> lists;
+  std::vector<int> days;
+  for (int i = 0; i < 600; ++i) {
+    std::vector<uint16_t> nodes = {static_cast<uint16_t>(40000 + i % 50)};
+    if (i % 3 == 0) nodes.push_back(12);
+    if (i % 7 == 0) nodes.push_back(65535);
+    if (i % 11 == 0) nodes.push_back(nodes[0]);
+    if (i % 13 == 0) nodes = {300};
+    days.push_back((i * 37) % 90);
+    p.Add(To(nodes, HoursOld(days.back() * 24 + 1)));
+    lists.push_back(nodes);
+  }
+  Load(p);
+  std::vector<NonExEntry> want;
+  for (size_t i = 0; i < lists.size(); ++i) {
+    for (uint16_t node : lists[i]) {
+      if (node == 12 || node == 300) continue;
+      auto e = std::find_if(want.begin(), want.end(), [&](const NonExEntry& x) {
+        return x.node == node;
+      });
+      const auto d = static_cast<uint16_t>(days[i]);
+      if (e == want.end()) {
+        want.push_back(Entry(node, 1, d, d));
+      } else {
+        ++e->count;
+        e->oldest = std::max(e->oldest, d);
+        e->newest = std::min(e->newest, d);
+      }
+    }
+  }
+  ASSERT_EQ(CountNonEx(t.app), static_cast<int>(want.size()));
+  for (size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(want[k].node);
+    EXPECT_EQ(t.app.nonex[k].node, want[k].node);
+    EXPECT_EQ(t.app.nonex[k].count, want[k].count);
+    EXPECT_EQ(t.app.nonex[k].oldest, want[k].oldest);
+    EXPECT_EQ(t.app.nonex[k].newest, want[k].newest);
+  }
+}
+
+// The count of a large packet keeps the break key alive.
+TEST_F(NonExTest, TheBreakKeyEndsALongCount) {
+  Nodes({12});
+  t.app.set.drop_bad_node = true;
+  Packet p;
+  for (int i = 0; i < 3000; ++i) p.Add(To({9999}, HoursOld(0)));
+  Load(p);
+  t.keys.KeyAfter(5, std::string(2, '\0'));
+  EXPECT_THROW(CountNonEx(t.app), ProgramExit);
 }
 
 TEST_F(NonExTest, CountIsNothingWithoutDropBadNodeNodeListOrWithLomem) {

@@ -8,6 +8,7 @@
 #include "items/file_access.h"
 #include "select/search_form.h"
 #include "select/select_rig.h"
+#include "ui/exit.h"
 
 namespace vx2 {
 namespace {
@@ -313,6 +314,39 @@ TEST_F(DoSearchTest, WithoutCriteriaTheSearchSaysSoAndFindsNothing) {
   EXPECT_EQ(r.Line(1), "Error: No search criteria set - use F10 to define");
   EXPECT_EQ(r.Line(2), "Press any key...");
   EXPECT_EQ(r.LoTones(), 1);
+}
+
+// A walk over thousands of items draws its progress a few times per
+// terminal refresh, not once per item, and ends on the screen it would
+// have left had it drawn every item: "Searching #n" and the bar of the
+// last item examined (the start item, examined last).
+TEST_F(DoSearchTest, AWalkOverManyItemsDrawsItsProgressAFewTimes) {
+  constexpr int kItems = 3000;
+  Load(kItems, {});
+  App& app = r.t.app;
+  r.t.clock.step_ms = 1;
+  const int presents = r.t.display.presents;
+  const uint64_t changes = r.t.screen.Version();
+  const int64_t started = r.t.clock.Peek();
+  EXPECT_EQ(DoSearch(app, kItems, kForwards, kShowFull, kCriteria), -1);
+  const int64_t took_ms = r.t.clock.Peek() - started;
+  // At most one draw and one refresh per 30 ms of the clock, and far
+  // fewer cell changes than items.
+  EXPECT_LE(r.t.display.presents - presents, took_ms / 30 + 2);
+  EXPECT_LT(r.t.screen.Version() - changes, static_cast<uint64_t>(kItems / 10));
+  EXPECT_EQ(r.Line(1), "Searching #3000");
+  EXPECT_EQ(r.t.Text(9, 41, 30),
+            std::string(25, static_cast<char>(219)) + " 100%");
+}
+
+// The break key typed during a long walk ends the program there.
+TEST_F(DoSearchTest, TheBreakKeyEndsALongWalk) {
+  Load(3000, {});
+  r.t.clock.step_ms = 1;
+  r.t.keys.KeyAfter(3, std::string(2, '\0'));
+  EXPECT_THROW(DoSearch(r.t.app, 1, kForwards, kShowFull, kCriteria),
+               ProgramExit);
+  EXPECT_EQ(r.t.keys.Pending(), 0u);
 }
 
 TEST_F(DoSearchTest, AnUnreadableItemStopsTheSearch) {

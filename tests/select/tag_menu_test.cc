@@ -10,6 +10,7 @@
 #include "select/search.h"
 #include "select/search_form.h"
 #include "select/select_rig.h"
+#include "ui/exit.h"
 
 namespace vx2 {
 namespace {
@@ -298,6 +299,35 @@ TEST(TagMenuTest, ARangeFromTenToThreeWithTheSafetyQuestion) {
   EXPECT_EQ(app.counts.tagged, 8);
   // ESC puts back what the box covered.
   EXPECT_EQ(r.t.Text(11, 1, 80), before);
+}
+
+// A long range keeps the keyboard alive: the break key typed while it runs
+// ends the program there, part of the range done.
+TEST(TagMenuTest, TheBreakKeyEndsALongRange) {
+  test::SelectRig r;
+  App& app = r.t.app;
+  app.set.safety = false;
+  r.LoadEmails(3000);
+  r.Type("t\r\r");  // the whole packet
+  r.t.keys.KeyAfter(20, std::string(2, '\0'));
+  EXPECT_THROW(TagMenu(app), ProgramExit);
+  EXPECT_GT(app.counts.tagged, 0);
+  EXPECT_LT(app.counts.tagged, 3000);
+}
+
+// An end outside the packet (0, or above the number of items) makes the
+// range do nothing, whatever the start.
+TEST(TagMenuTest, AnEndOutsideThePacketDoesNothing) {
+  for (const char* end : {"13", "0"}) {
+    SCOPED_TRACE(end);
+    test::SelectRig r;
+    App& app = r.t.app;
+    app.set.safety = false;
+    r.LoadEmails(12);
+    r.Type(std::string("t\x1b") + "5\r\x1b" + end + "\r\x1b");
+    ASSERT_TRUE(r.Run([&] { TagMenu(app); }));
+    EXPECT_EQ(r.ItemsWith(kFlagTagged), Items{});
+  }
 }
 
 TEST(TagMenuTest, ARangeNotConfirmedDoesNothing) {

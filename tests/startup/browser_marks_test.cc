@@ -7,6 +7,7 @@
 
 #include "select/item_flags.h"
 #include "startup/browser_harness.h"
+#include "ui/exit.h"
 
 namespace vx2 {
 namespace {
@@ -151,6 +152,19 @@ TEST(BrowserMarksTest, MassDeleteMarksTheRange) {
     EXPECT_EQ(h.ItemsWith(kFlagDeleted), c.deleted);
     EXPECT_EQ(h.t.keys.Pending(), 0u);
   }
+}
+
+// A long mass delete keeps the break key alive: typed while it runs, it
+// ends the program there, part of the range marked.
+TEST(BrowserMarksTest, TheBreakKeyEndsALongMassDelete) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(5000));
+  h.t.app.set.safety = false;
+  h.Type(std::string(1, bk::kCtrlD) + "1\r5000\r");
+  h.queued.push_back(std::string(2, '\0'));
+  EXPECT_THROW(h.Run(), ProgramExit);
+  EXPECT_GT(h.t.app.counts.deleted, 0);
+  EXPECT_LT(h.t.app.counts.deleted, 5000);
 }
 
 TEST(BrowserMarksTest, MassDeleteWhenEverythingIsDeleted) {

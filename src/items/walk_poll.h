@@ -1,0 +1,56 @@
+// Walks over many items (a search, the ranges of the tag menu and of the
+// browser's mass operations, the count of nonexistent nodes): the keyboard
+// is polled every few items, which keeps the clock and the break keys
+// alive, and the walk learns when its progress is due, at most once per
+// terminal refresh. Between two looks the clock is not even read, so an
+// item costs the walk nothing but its own work.
+#ifndef VX2_ITEMS_WALK_POLL_H_
+#define VX2_ITEMS_WALK_POLL_H_
+
+#include <cstdint>
+
+#include "items/keyboard.h"
+
+namespace vx2 {
+
+struct App;
+
+class WalkPoll {
+ public:
+  // Items between two looks at the keyboard and the clock.
+  static constexpr int kItemsPerLook = 32;
+
+  explicit WalkPoll(App& app) : app_(app) {}
+
+  // Called once per item, before its work. Polls the keyboard without
+  // waiting (the key is not wanted) every kItemsPerLook items; true when
+  // the walk should draw its progress now. A walk shorter than that takes
+  // no time to speak of and only draws its end.
+  bool Next() {
+    if (--until_look_ > 0) return false;
+    until_look_ = kItemsPerLook;
+    GetKey(app_, kKeyPoll);
+    return ProgressDue(app_);
+  }
+
+ private:
+  App& app_;
+  int until_look_ = kItemsPerLook;
+};
+
+// Visits the items from `from` to `to`, downwards when `from` is the
+// larger, polling as WalkPoll does. Both ends are visited.
+template <typename Visit>
+void WalkRange(App& app, int32_t from, int32_t to, Visit visit) {
+  WalkPoll poll(app);
+  const int32_t step = from <= to ? 1 : -1;
+  for (int32_t i = from;; i += step) {
+    poll.Next();
+    visit(i);
+    if (i == to) break;
+  }
+}
+
+}  // namespace vx2
+
+#endif  // VX2_ITEMS_WALK_POLL_H_
