@@ -94,11 +94,15 @@ struct Attempt {
   int record_length;
   bool must_exist;
   bool exclusive;
+  // An exclusive creation first deletes any old file of the name.
+  bool replace_old = true;
+  // A symbolic link at the name is refused, not followed.
+  bool no_follow = false;
 };
 
 int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   FileServices& fs = app.sys.fs;
-  if (a.exclusive) {
+  if (a.exclusive && a.replace_old) {
     // Every old file of the name, in whatever case.
     for (int left = 8; left > 0 && !fs.Resolve(a.name).empty(); --left) {
       const int e = fs.Delete(a.name);
@@ -112,6 +116,7 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
                                    : FileAccess::kReadWrite;
   request.create = a.exclusive || (!a.must_exist && a.mode != 'I');
   request.exclusive = a.exclusive;
+  request.no_follow = a.no_follow;
   std::unique_ptr<PlatformFile> file;
   int e = fs.Open(request, &file);
   bool read_only = request.access == FileAccess::kRead;
@@ -208,7 +213,8 @@ void ReportBadPath(App& app, char mode, int fn, const std::string& short_name) {
 
 int16_t OpenNumbered(App& app, std::string_view mode_code,
                      const std::string& name, int record_length,
-                     bool must_exist, bool exclusive) {
+                     bool must_exist, bool exclusive, bool replace_old = true,
+                     bool no_follow = false) {
   try {
     if (record_length <= 0) record_length = kDefaultRecordLength;
     if (must_exist && app.sys.fs.Resolve(name).empty()) return 0;
@@ -225,7 +231,8 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
       return 0;
     }
     if (exclusive && mode == 'I') return 0;
-    const Attempt attempt{mode, name, record_length, must_exist, exclusive};
+    const Attempt attempt{mode,      name,        record_length, must_exist,
+                          exclusive, replace_old, no_follow};
     for (int tries = 1;; ++tries) {
       std::unique_ptr<OpenFile> file;
       const int error = TryOpen(app, attempt, &file);
@@ -233,6 +240,8 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
         app.files.slots[static_cast<size_t>(fn)] = std::move(file);
         return static_cast<int16_t>(fn);
       }
+      // A name that must be new and exists: nothing to wait for.
+      if (error == err::kFileExists && exclusive && !replace_old) return 0;
       switch (Classify(error)) {
         case Outcome::kSilent:
         case Outcome::kNoMemory:
@@ -270,6 +279,11 @@ int16_t FOpen(App& app, std::string_view mode, const std::string& name,
 int16_t FCreate(App& app, std::string_view mode, const std::string& name,
                 int record_length) {
   return OpenNumbered(app, mode, name, record_length, false, true);
+}
+
+int16_t FOpenNoLink(App& app, std::string_view mode, const std::string& name,
+                    bool create_new) {
+  return OpenNumbered(app, mode, name, 0, !create_new, create_new, false, true);
 }
 
 void FClose(App& app, int16_t fn) {

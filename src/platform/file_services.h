@@ -31,6 +31,8 @@ struct OpenRequest {
   bool truncate = false;  // empty the file
   // Create anew only: fails when the name exists; never follows a link.
   bool exclusive = false;
+  // Fails when the name is a symbolic link instead of following it.
+  bool no_follow = false;
 };
 
 class PlatformFile {

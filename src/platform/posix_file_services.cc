@@ -232,6 +232,7 @@ int PosixFileServices::Open(const OpenRequest& r,
   if (r.create) flags |= O_CREAT;
   if (r.truncate) flags |= O_TRUNC;
   if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+  if (r.no_follow) flags |= O_NOFOLLOW;
   if (r.path.empty() || r.path.find('\0') != std::string::npos) {
     return err::kBadFileName;
   }
