@@ -388,13 +388,25 @@ Flow Dispatch(BrowserState& b, Action action) {
       NodeListOfNetwork(b);
       break;
 
+    case Action::kExtract:  // Alt+E
+      ExtractCurrent(b);
+      break;
+    case Action::kMassExtract:  // Ctrl+E
+      MassExtract(b);
+      break;
+    case Action::kConfig:  // F2
+      if (!b.ops.config) {
+        LoTone(app);
+        break;
+      }
+      b.ops.config(app);
+      Repaint(b);
+      break;
+
     // The views, searches and menus that are not part of the program yet:
     // each sounds the error tone here until it is wired to its operation.
-    case Action::kMassExtract:  // Ctrl+E
-    case Action::kExtract:      // Alt+E
-    case Action::kSummary:      // Alt+M
-    case Action::kItemList:     // Alt+I
-    case Action::kConfig:       // F2
+    case Action::kSummary:   // Alt+M
+    case Action::kItemList:  // Alt+I
       LoTone(app);
       break;
 

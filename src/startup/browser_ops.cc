@@ -4,6 +4,8 @@
 #include "items/jump_item.h"
 #include "netdata/node_database.h"
 #include "netdata/nonex_list.h"
+#include "output/config_editor.h"
+#include "output/extract.h"
 #include "packet/load_packet.h"
 #include "packet/rewrite.h"
 #include "packet/scan.h"
@@ -20,6 +22,8 @@ BrowserOps DefaultBrowserOps() {
   ops.count_nonex = CountNonEx;
   ops.edit_nonex = EditNonEx;
   ops.jump_item = JumpItem;
+  ops.extract = Extract;
+  ops.config = config;
   return ops;
 }
 

@@ -13,6 +13,7 @@
 namespace vx2 {
 
 struct App;
+struct ExtractRequest;
 
 struct BrowserOps {
   // The packet selection and the pre-scan: the packet-list index of the
@@ -35,6 +36,10 @@ struct BrowserOps {
   std::function<void(App&)> edit_nonex;
   // The "Go To Item" pop-up: 1..item count, or 0.
   std::function<int32_t(App&)> jump_item;
+  // Extraction to a text file: the number of items written.
+  std::function<int32_t(App&, const ExtractRequest&)> extract;
+  // The configuration editor.
+  std::function<void(App&)> config;
 };
 
 // The program's own operations.
