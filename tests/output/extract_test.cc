@@ -172,8 +172,7 @@ TEST(ExtractTest, TheFileReadsAsTheAnswersAsk) {
        }()},
        ExtractRequest::Item(1),
        kToLetter,
-       Block({Field("Item #", "1 of 1"),
-              Field("Type  ", "7/0 [Email By Name]"),
+       Block({Field("Item #", "1 of 1"), Field("Type  ", "7/0 [Email By Name]"),
               Field("To    ", "Jo Smith"), Field("Title ", "Hi"),
               Field("Author", kAuthor), Field("Date  ", kDate)}) +
            "x\r\n\r\n",
