@@ -25,6 +25,7 @@ namespace {
 
 constexpr uint32_t kPostWithSubName = 26;
 constexpr size_t kSubNameBytes = 8;
+constexpr int kReadWindow = 256 << 10;
 
 // The e-mail and post types, whose text starts with the header fields.
 bool Extractable(uint32_t main_type) {
@@ -67,9 +68,13 @@ class Extraction {
  public:
   Extraction(App& app, const Plan& plan, ExtractOutput& out)
       : app_(app), plan_(plan), out_(out) {}
+  ~Extraction() { FClose(app_, reader_); }
 
   // Visits the items; false when writing failed.
   bool Run() {
+    // The texts are read through a window of their own, much larger than
+    // the packet's: a long range reads the packet in large pieces.
+    reader_ = FOpen(app_, "I", app_.pkt.dir + app_.pkt.file, kReadWindow, true);
     const int32_t step = plan_.from <= plan_.to ? 1 : -1;
     for (int32_t k = plan_.from;; k += step) {
       GetKey(app_, kKeyPoll);  // the clock and the break keys stay alive
@@ -86,13 +91,24 @@ class Extraction {
     if (ReadIndex(app_, k, &r) != err::kNone) return true;
     if (!PassesFilter(app_, plan_, k, r.flags)) return true;
     if (!plan_.deleted && r.Deleted()) return true;
-    if (!GetItem(app_, k)) return true;
-    const CurrentItem& item = app_.item;
-    const uint32_t main_type = item.main_type;
-    if (!Extractable(main_type)) return true;
-    if (!ReadText(item)) return true;
+    // The index holds the header's types: other items are not even read.
+    if (!Extractable(r.main_type)) return true;
+    uint8_t bytes[kHeaderSize];
+    if (!Read(r.position, bytes, kHeaderSize)) return true;
+    header_ = ItemHeader::Decode(bytes);
+    const uint32_t main_type = header_.main_type;
+    if (!Extractable(main_type) || header_.method != 0) return true;
+    // The text after the destination list (2 bytes an entry).
+    const int64_t text_at =
+        r.position + kHeaderSize +
+        2 * static_cast<int64_t>(std::max<int16_t>(header_.dest_count, 0));
+    const size_t length =
+        static_cast<size_t>(std::max<int32_t>(header_.text_length, 0));
+    if (buffer_.size() < length) buffer_.resize(length);
+    size_t got = 0;
+    if (length > 0 && !Read(text_at, buffer_.data(), length, &got)) return true;
+    std::string_view text(buffer_.data(), got);  // a packet cut short
     // A post's sub name comes first in its text, up to a zero byte.
-    std::string_view text = text_;
     std::string sub_name;
     if (main_type == kPostWithSubName) {
       const std::string_view head = text.substr(0, kSubNameBytes);
@@ -103,12 +119,11 @@ class Extraction {
     }
     const ExtractRequest& req = plan_.request;
     if (req.mode == ExtractRequest::Mode::kType &&
-        (main_type != req.main_type || item.minor_type != req.minor_type ||
+        (main_type != req.main_type || header_.minor_type != req.minor_type ||
          (main_type == kPostWithSubName &&
           SubtypeKey(sub_name) != SubtypeKey(req.subtype)))) {
       return true;
     }
-    if (item.method != 0) return true;
     if (plan_.confirm_each) {
       ShowItem(app_, k, true);
       if (!AskExtract(app_, "Extract this item?", true)) return true;
@@ -116,64 +131,71 @@ class Extraction {
     return Write(k, text);
   }
 
-  // The item's whole text after its destination list.
-  bool ReadText(const CurrentItem& item) {
-    OpenFile* packet = FFile(app_, app_.pkt.packet_fn);
-    if (packet == nullptr || item.text_length <= 0) {
-      text_.clear();
-      return packet != nullptr;
-    }
-    const int64_t at =
-        item.index.position + kHeaderSize +
-        2 * static_cast<int64_t>(std::max<int16_t>(item.dest_count, 0));
-    text_.resize(static_cast<size_t>(item.text_length));
-    size_t got = 0;
-    if (const int e = packet->Get(at, text_.data(), text_.size(), &got);
-        e != err::kNone) {
+  // n bytes at a packet position (counted from 1); *got tells how many the
+  // file held. False after a read error (reported).
+  bool Read(int64_t position, void* to, size_t n, size_t* got = nullptr) {
+    OpenFile* packet = FFile(app_, reader_);
+    if (packet == nullptr) packet = FFile(app_, app_.pkt.packet_fn);
+    if (packet == nullptr) return false;
+    size_t read = 0;
+    if (const int e = packet->Get(position, to, n, &read); e != err::kNone) {
       ErrLog(app_, e, "Extract");
       return false;
     }
-    text_.resize(got);  // a packet cut short by another program
-    return true;
+    if (got != nullptr) *got = read;
+    return got != nullptr || read == n;
   }
 
   bool Write(int32_t k, std::string_view text) {
-    const CurrentItem& item = app_.item;
-    HeaderFields fields;
+    const ItemHeader& h = header_;
     std::string_view body;
-    if (!TakeHeaderFields(item.main_type, text, &fields, &body)) {
+    if (!TakeHeaderFields(h.main_type, text, &fields_, &body)) {
       ExtractError(app_,
                    "Can't extract - message text is not properly formatted");
       return true;
     }
-    chunk_.clear();
+    std::string& out = out_.Buffer();
     if (plan_.options.header) {
-      std::vector<HeaderLine> lines;
-      lines.emplace_back("Item #", std::to_string(k) + " of " +
-                                       std::to_string(app_.pkt.item_count));
+      const uint32_t main_type = h.main_type;
+      const uint32_t minor_type = h.minor_type;
+      // Built in place item after item: a long range allocates little
+      // here.
+      number_.assign(std::to_string(k))
+          .append(" of ")
+          .append(std::to_string(app_.pkt.item_count));
       // The recipient before the label: the label reads the item again.
-      std::string to;
-      if (item.main_type == 2) {
-        to = "#" + std::to_string(item.to_user) + " @" +
-             std::to_string(item.to_node) + "." + app_.pkt.net_name;
+      if (main_type == 2) {
+        to_.assign("#")
+            .append(std::to_string(h.to_user))
+            .append(" @")
+            .append(
+                std::to_string(h.to_node != 0 ? h.to_node : app_.pkt.host_node))
+            .append(".")
+            .append(app_.pkt.net_name);
+      } else if (main_type == 7) {
+        to_.assign(fields_.recipient);
       }
-      const uint32_t main_type = item.main_type;
-      const uint32_t minor_type = item.minor_type;
-      std::string label = ItemName(app_, k, main_type, minor_type);
-      std::replace(label.begin(), label.end(), '[', '(');
-      std::replace(label.begin(), label.end(), ']', ')');
-      lines.emplace_back("Type  ", std::to_string(main_type) + "/" +
-                                       std::to_string(minor_type) + " [" +
-                                       label + "]");
-      if (main_type == 2) lines.emplace_back("To    ", to);
-      if (main_type == 7) lines.emplace_back("To    ", fields.recipient);
-      lines.emplace_back("Title ", fields.title);
-      lines.emplace_back("Author", fields.author);
-      lines.emplace_back("Date  ", fields.date);
-      AppendHeaderBlock(lines, &chunk_);
+      type_.assign(std::to_string(main_type))
+          .append("/")
+          .append(std::to_string(minor_type))
+          .append(" [");
+      const size_t label_at = type_.size();
+      type_.append(ItemName(app_, k, main_type, minor_type));
+      std::replace(type_.begin() + label_at, type_.end(), '[', '(');
+      std::replace(type_.begin() + label_at, type_.end(), ']', ')');
+      type_.append("]");
+      HeaderLine lines[7];
+      size_t n = 0;
+      lines[n++] = {"Item #", number_};
+      lines[n++] = {"Type  ", type_};
+      if (main_type == 2 || main_type == 7) lines[n++] = {"To    ", to_};
+      lines[n++] = {"Title ", fields_.title};
+      lines[n++] = {"Author", fields_.author};
+      lines[n++] = {"Date  ", fields_.date};
+      AppendHeaderBlock(std::span<const HeaderLine>(lines, n), &out);
     }
-    AppendBody(body, plan_.options, &chunk_);
-    if (!out_.Write(chunk_)) return false;
+    AppendBody(body, plan_.options, scratch_, &out);
+    if (!out_.Commit()) return false;
     ++written_;
     return true;
   }
@@ -181,8 +203,12 @@ class Extraction {
   App& app_;
   const Plan& plan_;
   ExtractOutput& out_;
-  std::string text_;   // the text of the item being visited
-  std::string chunk_;  // what is written for it
+  int16_t reader_ = 0;        // the packet, for the texts
+  std::vector<char> buffer_;  // room for the texts, kept from item to item
+  ItemHeader header_;         // of the item being visited
+  HeaderFields fields_;       // its header fields
+  BodyScratch scratch_;
+  std::string number_, type_, to_;
   int32_t written_ = 0;
 };
 

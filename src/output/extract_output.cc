@@ -14,7 +14,7 @@ namespace vx2 {
 namespace {
 
 // Bytes gathered before they go to the file in one write.
-constexpr size_t kBlock = size_t{1} << 20;
+constexpr size_t kBlock = size_t{256} << 10;
 // A file that starts with two words of this value is a packet being built.
 constexpr uint16_t kPacketMark = 65534;
 
@@ -70,9 +70,8 @@ bool ExtractOutput::Begin(bool overwrite) {
   return created_;
 }
 
-bool ExtractOutput::Write(std::string_view bytes) {
+bool ExtractOutput::Commit() {
   if (failed_) return false;
-  buffer_.append(bytes);
   return buffer_.size() < kBlock || Flush();
 }
 

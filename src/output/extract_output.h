@@ -38,9 +38,11 @@ class ExtractOutput {
   // overwritten (it is emptied only when the first bytes are written); a
   // new one is created. False when the new file cannot be created.
   bool Begin(bool overwrite);
-  // Adds bytes; they are written a large block at a time. False once a
-  // write has failed (DiskFull tells whether the disk was full).
-  bool Write(std::string_view bytes);
+  // What is still to be written: the caller appends to it, then commits.
+  std::string& Buffer() { return buffer_; }
+  // Writes the buffer once it holds a large block. False once a write has
+  // failed (DiskFull tells whether the disk was full).
+  bool Commit();
   // Writes what is left and closes the file; a new file that stayed empty
   // is deleted. False when the disk became full.
   bool Finish();

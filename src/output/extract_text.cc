@@ -1,5 +1,7 @@
 #include "output/extract_text.h"
 
+#include <cstring>
+
 #include "items/helpers.h"
 
 namespace vx2 {
@@ -27,6 +29,7 @@ constexpr char kBar = static_cast<char>(179);
 constexpr size_t kLabelSpan = 8;   // a blank, the label, a blank
 constexpr size_t kValueSpan = 68;  // a blank, the value, a blank
 constexpr size_t kValueWidth = 66;
+constexpr size_t kLineWidth = 79;
 
 // The widest centred text: the code 2 becomes (81 - length) / 2 blanks.
 constexpr size_t kCentreWidth = 78;
@@ -47,22 +50,57 @@ bool HasColourCodes(std::string_view s) {
          s.find('|') != std::string_view::npos;
 }
 
-void AppendFrame(char left, char tee, char right, std::string* out) {
-  out->push_back(left);
-  out->append(kLabelSpan, kDouble);
-  out->push_back(tee);
-  out->append(kValueSpan, kDouble);
-  out->push_back(right);
-  out->append(kCrLf);
+// A frame line of the header block with its line end, into place.
+void PutFrame(char left, char tee, char right, char* p) {
+  p[0] = left;
+  std::memset(p + 1, kDouble, kLabelSpan);
+  p[1 + kLabelSpan] = tee;
+  std::memset(p + 2 + kLabelSpan, kDouble, kValueSpan);
+  p[kLineWidth - 1] = right;
+  p[kLineWidth] = kCr;
+  p[kLineWidth + 1] = kLf;
 }
 
-// The rules of one line that holds no ANSI sequence; `work` views the line
-// and may be pointed at `scratch` once the line has to change.
+// What one pass over a line finds: where it ends (after its CR and the LF
+// right after it), whether it holds an ANSI sequence or colour codes, and
+// whether a code 1, 2 or 4 asks for one of the other rules.
+struct LineFacts {
+  size_t end = 0;
+  bool ansi = false;
+  bool colour = false;
+  bool special = false;
+};
+
+LineFacts ScanLine(std::string_view text, size_t at) {
+  LineFacts f;
+  f.end = text.size();
+  for (size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    // Printable characters other than "|" matter to no rule.
+    if (static_cast<unsigned char>(c) >= 32 && c != '|') continue;
+    if (c == kCr) {
+      f.end = i + 1;
+      if (f.end < text.size() && text[f.end] == kLf) ++f.end;
+      break;
+    }
+    if (c == kEsc) {
+      f.ansi |= i + 1 < text.size() && text[i + 1] == '[';
+    } else if (c == kHeart || c == '|') {
+      f.colour = true;
+    } else if (c == kCodeBeforeCr || c == kCentre || c == kOptional) {
+      f.special = true;
+    }
+  }
+  return f;
+}
+
+// The rules of one line that holds no ANSI sequence.
 void AppendPlainLine(std::string_view work, const ExtractOptions& options,
-                     std::string& scratch, std::string* out) {
+                     BodyScratch& scratch, std::string* out) {
   if (!options.colour && HasColourCodes(work)) {
-    scratch = NoColor(std::string(work));
-    work = scratch;
+    scratch.line.clear();
+    AppendNoColor(work, &scratch.line);
+    work = scratch.line;
   }
   // A code 1 right before the line's CR goes.
   const size_t cr = work.ends_with(kCrLf) ? work.size() - 2
@@ -70,18 +108,18 @@ void AppendPlainLine(std::string_view work, const ExtractOptions& options,
                         ? work.size() - 1
                         : std::string_view::npos;
   if (cr != std::string_view::npos && cr > 0 && work[cr - 1] == kCodeBeforeCr) {
-    std::string cut(work.substr(0, cr - 1));
-    cut.append(work.substr(cr));
-    scratch = std::move(cut);
-    work = scratch;
+    if (work.data() != scratch.line.data()) scratch.line.assign(work);
+    scratch.line.erase(cr - 1, 1);
+    work = scratch.line;
   }
-  const bool optional = IsOptional(work);
-  if (optional) {
+  if (IsOptional(work)) {
     if (!options.optional_lines) return;
     work.remove_prefix(2);
   }
   if (!work.empty() && work[0] == kCentre) {
-    std::string visible = NoColor(std::string(work.substr(1)));
+    std::string& visible = scratch.visible;
+    visible.clear();
+    AppendNoColor(work.substr(1), &visible);
     while (!visible.empty() &&
            (visible.back() == kCr || visible.back() == kLf)) {
       visible.pop_back();
@@ -94,6 +132,92 @@ void AppendPlainLine(std::string_view work, const ExtractOptions& options,
   out->append(work);
 }
 
+// The LF forced after a bare CR (a dropped line has none).
+void ForceLf(const ExtractOptions& options, size_t before, std::string* out) {
+  if (options.force_lf && out->size() > before && out->back() == kCr) {
+    out->push_back(kLf);
+  }
+}
+
+// What a whole text holds: ESC characters, and the codes 1, 2 and 4 of
+// the line rules.
+struct TextFacts {
+  bool escapes = false;
+  bool codes = false;
+};
+
+TextFacts FindFacts(std::string_view text) {
+  auto has = [&](char c) { return text.find(c) != std::string_view::npos; };
+  return {has(kEsc), has(kCodeBeforeCr) || has(kCentre) || has(kOptional)};
+}
+
+// Where the first line starts that the rules change, in a text without
+// ANSI sequences and colour codes to remove: one that starts with code 2
+// or 4, has a code 1 before its CR, or (forcing LF) ends with a bare CR.
+// npos when there is none.
+size_t FirstLineForRules(std::string_view text, const ExtractOptions& options) {
+  for (size_t at = 0; at < text.size();) {
+    if (text[at] == kCentre || text[at] == kOptional) return at;
+    const size_t cr = text.find(kCr, at);
+    if (cr == std::string_view::npos) return std::string_view::npos;
+    if (cr > at && text[cr - 1] == kCodeBeforeCr) return at;
+    const size_t line = at;
+    at = cr + 1;
+    if (at < text.size() && text[at] == kLf) {
+      ++at;
+    } else if (options.force_lf) {
+      return line;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The rules line by line for a text without ANSI sequences.
+void AppendPlainLines(std::string_view text, const ExtractOptions& options,
+                      BodyScratch& scratch, std::string* out) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(kCr, at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    if (end < text.size() && text[end] == kLf) ++end;
+    const std::string_view line = text.substr(at, end - at);
+    at = end;
+    const size_t before = out->size();
+    if (FirstLineForRules(line, options) != std::string_view::npos) {
+      AppendPlainLine(line, options, scratch, out);
+    } else {
+      out->append(line);
+    }
+    ForceLf(options, before, out);
+  }
+}
+
+// The rules line by line, for a text that holds an ANSI sequence.
+void AppendLines(std::string_view body, const ExtractOptions& options,
+                 BodyScratch& scratch, std::string* out) {
+  bool last_ansi = false;
+  for (size_t at = 0; at < body.size();) {
+    const LineFacts facts = ScanLine(body, at);
+    const std::string_view line = body.substr(at, facts.end - at);
+    at = facts.end;
+    const size_t before = out->size();
+    last_ansi = facts.ansi;
+    if (last_ansi) {
+      // Only the optional-line mark comes off a line with an ANSI sequence.
+      if (IsOptional(line)) {
+        if (options.optional_lines) out->append(line.substr(2));
+      } else {
+        out->append(line);
+      }
+    } else if (!facts.special && (options.colour || !facts.colour)) {
+      out->append(line);  // nothing of the rules applies
+    } else {
+      AppendPlainLine(line, options, scratch, out);
+    }
+    ForceLf(options, before, out);
+  }
+  if (!last_ansi) out->append(kCrLf);
+}
+
 }  // namespace
 
 bool TakeHeaderFields(uint32_t main_type, std::string_view text,
@@ -103,7 +227,8 @@ bool TakeHeaderFields(uint32_t main_type, std::string_view text,
   auto take = [&](std::string_view end, std::string* field) {
     const size_t stop = text.find(end, at);
     if (stop == std::string_view::npos) return false;
-    *field = NoColor(std::string(text.substr(at, stop - at)));
+    field->clear();
+    AppendNoColor(text.substr(at, stop - at), field);
     at = stop + end.size();
     return true;
   };
@@ -117,56 +242,67 @@ bool TakeHeaderFields(uint32_t main_type, std::string_view text,
   return true;
 }
 
-void AppendHeaderBlock(const std::vector<HeaderLine>& lines, std::string* out) {
-  AppendFrame(kTopLeft, kTopTee, kTopRight, out);
+void AppendHeaderBlock(std::span<const HeaderLine> lines, std::string* out) {
+  // Written into place in one go: the frame, one line per field (the side,
+  // a blank, the label, a blank, the bar, a blank, the value in its width,
+  // a blank, the side), the frame, and the empty line.
+  constexpr size_t kLine = kLineWidth + 2;
+  const size_t at = out->size();
+  out->resize(at + (lines.size() + 2) * kLine + 2);
+  char* p = out->data() + at;
+  PutFrame(kTopLeft, kTopTee, kTopRight, p);
+  p += kLine;
   for (const auto& [label, value] : lines) {
-    out->push_back(kSide);
-    out->push_back(' ');
-    out->append(label);
-    out->push_back(' ');
-    out->push_back(kBar);
-    out->push_back(' ');
-    out->append(std::string_view(value).substr(0, kValueWidth));
-    if (value.size() < kValueWidth) {
-      out->append(kValueWidth - value.size(), ' ');
-    }
-    out->push_back(' ');
-    out->push_back(kSide);
-    out->append(kCrLf);
+    std::memset(p, ' ', kLineWidth);
+    p[0] = kSide;
+    label.copy(p + 2, kLabelSpan - 2);
+    p[1 + kLabelSpan] = kBar;
+    value.copy(p + 3 + kLabelSpan, kValueWidth);
+    p[kLineWidth - 1] = kSide;
+    p[kLineWidth] = kCr;
+    p[kLineWidth + 1] = kLf;
+    p += kLine;
   }
-  AppendFrame(kBottomLeft, kBottomTee, kBottomRight, out);
-  out->append(kCrLf);
+  PutFrame(kBottomLeft, kBottomTee, kBottomRight, p);
+  p[kLine] = kCr;
+  p[kLine + 1] = kLf;
 }
 
 void AppendBody(std::string_view body, const ExtractOptions& options,
-                std::string* out) {
-  std::string scratch;
-  bool last_ansi = false;
-  size_t at = 0;
-  while (at < body.size()) {
-    size_t end = body.find(kCr, at);
-    end = end == std::string_view::npos ? body.size() : end + 1;
-    if (end < body.size() && body[end] == kLf) ++end;
-    const std::string_view line = body.substr(at, end - at);
-    at = end;
-    const size_t before = out->size();
-    last_ansi = HasAnsi(line);
-    if (last_ansi) {
-      // Only the optional-line mark comes off a line with an ANSI sequence.
-      if (IsOptional(line)) {
-        if (options.optional_lines) out->append(line.substr(2));
-      } else {
-        out->append(line);
-      }
-    } else {
-      AppendPlainLine(line, options, scratch, out);
-    }
-    // The LF forced after a bare CR (a dropped line has none).
-    if (options.force_lf && out->size() > before && out->back() == kCr) {
-      out->push_back(kLf);
-    }
+                BodyScratch& scratch, std::string* out) {
+  const TextFacts facts = FindFacts(body);
+  if (facts.escapes) {
+    AppendLines(body, options, scratch, out);
+    return;
   }
-  if (!last_ansi) out->append(kCrLf);
+  // Without an ANSI sequence anywhere the colour codes (which never reach
+  // across a line end) come off the whole text at once, written where it
+  // goes; most texts then need no other rule, and only when one does are
+  // the lines written again one by one.
+  ExtractOptions rules = options;
+  const size_t base = out->size();
+  if (options.colour) {
+    out->append(body);
+  } else {
+    AppendNoColor(body, out);
+    rules.colour = true;
+  }
+  // The lines before the first one that the rules change stand as they
+  // are written.
+  // Removing colour codes makes no code 1, 2 or 4 and no CR: without them,
+  // and without LF to force after a bare CR, the lines need no look.
+  if (!facts.codes && !options.force_lf) {
+    out->append(kCrLf);
+    return;
+  }
+  const std::string_view written(out->data() + base, out->size() - base);
+  if (const size_t first = FirstLineForRules(written, rules);
+      first != std::string_view::npos) {
+    scratch.body.assign(written.substr(first));
+    out->resize(base + first);
+    AppendPlainLines(scratch.body, rules, scratch, out);
+  }
+  out->append(kCrLf);
 }
 
 }  // namespace vx2

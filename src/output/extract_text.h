@@ -5,10 +5,10 @@
 #define VX2_OUTPUT_EXTRACT_TEXT_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace vx2 {
 
@@ -36,18 +36,26 @@ bool TakeHeaderFields(uint32_t main_type, std::string_view text,
                       HeaderFields* fields, std::string_view* body);
 
 // One field of the header block: its 6-character label and its value.
-using HeaderLine = std::pair<std::string_view, std::string>;
+using HeaderLine = std::pair<std::string_view, std::string_view>;
 
 // Appends the header block: a frame of 79-character lines around one line
 // per field (the value cut or padded to 66 characters), then an empty
 // line. Every line ends with CR LF.
-void AppendHeaderBlock(const std::vector<HeaderLine>& lines, std::string* out);
+void AppendHeaderBlock(std::span<const HeaderLine> lines, std::string* out);
+
+// Room for the lines that change, kept from text to text so that a long
+// range allocates nothing per item.
+struct BodyScratch {
+  std::string body;  // a text's rest, to be written line by line
+  std::string line;
+  std::string visible;
+};
 
 // Appends the message text line by line as the options ask (a line ends at
 // a CR, with the LF right after it), then one CR LF unless the last line
 // held an ANSI sequence.
 void AppendBody(std::string_view body, const ExtractOptions& options,
-                std::string* out);
+                BodyScratch& scratch, std::string* out);
 
 }  // namespace vx2
 

@@ -135,6 +135,11 @@ TEST(HelpersTest, NoColorRemovesHeartAndPipeCodes) {
       {"ends with |0", "ends with |0"},
       {"||07x", "|x"},
       {"a|07b|15c" + heart + "9d", "abcd"},
+      // The codes compare as two characters: "1Z" lies between 00 and 23.
+      {"|1Zq", "q"},
+      {"|0\xE9q", "q"},
+      // Heart codes go first: what is left may make a pipe code.
+      {"|" + heart + "107x", "x"},
   };
   for (const Case& c : cases) EXPECT_EQ(NoColor(c.in), c.out) << c.in;
 }
