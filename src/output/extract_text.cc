@@ -283,8 +283,13 @@ void AppendBody(std::string_view body, const ExtractOptions& options,
   const size_t base = out->size();
   if (options.colour) {
     out->append(body);
+  } else if (AppendNoColor(body, out)) {
+    // A code took a line's CR, or stood between a CR and what follows
+    // it: only line by line do the lines stay as they are.
+    out->resize(base);
+    AppendLines(body, options, scratch, out);
+    return;
   } else {
-    AppendNoColor(body, out);
     rules.colour = true;
   }
   // The lines before the first one that the rules change stand as they
