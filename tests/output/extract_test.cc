@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/extract_rig.h"
+#include "platform/error_numbers.h"
 #include "select/search_criteria.h"
 #include "select/search_form.h"
 
@@ -177,9 +178,15 @@ TEST(ExtractTest, TheFileReadsAsTheAnswersAsk) {
               Field("Author", kAuthor), Field("Date  ", kDate)}) +
            "x\r\n\r\n",
        1},
-      {"other types, other methods and unformatted texts are passed over",
+      {"other types, other methods, no text and unformatted texts are "
+       "passed over",
        false,
        {[] {
+          Item item = Mail("E", "");
+          item.text.clear();
+          return item;
+        }(),
+        [] {
           Item item = Mail("A", "a\r\n");
           item.main_type = 28;
           return item;
@@ -197,7 +204,7 @@ TEST(ExtractTest, TheFileReadsAsTheAnswersAsk) {
         Mail("D", "d\r\n")},
        ExtractRequest::Range(false, false),
        kToLetter + "\r\r",
-       Block({Field("Item #", "4 of 4"), Field("Type  ", "2/0 [Email]"),
+       Block({Field("Item #", "5 of 5"), Field("Type  ", "2/0 [Email]"),
               Field("To    ", "#1 @2.TestNet"), Field("Title ", "D"),
               Field("Author", kAuthor), Field("Date  ", kDate)}) +
            "d\r\n\r\n",
@@ -405,6 +412,37 @@ TEST(ExtractTest, CancellingAtAnyQuestionChangesNoFile) {
       EXPECT_EQ(r.t.keys.Pending(), 0u);
     }
   }
+}
+
+// A new file that cannot be created: the message, and nothing counts.
+TEST(ExtractTest, ANewFileThatCannotBeCreatedExtractsNothing) {
+  ExtractRig r;
+  r.t.app.set.safety = false;
+  r.LoadItems(Numbered(2));
+  r.t.files.FailOpen("LETTER.TXT", err::kPathNotFound);
+  r.Type(kToLetter + "\r\r");
+  EXPECT_EQ(r.Run(ExtractRequest::Range(false, false)), 0);
+  EXPECT_EQ(r.Line(1), "Error: Unable to open file for output!");
+  EXPECT_FALSE(r.OutExists());
+}
+
+// An overwrite that writes more than one block of the file keeps them all.
+TEST(ExtractTest, AnOverwriteOfManyBlocksKeepsThemAll) {
+  ExtractRig r;
+  r.t.app.set.safety = false;
+  Items items;
+  std::string all;
+  for (int k = 1; k <= 150; ++k) {
+    const std::string body(3000, static_cast<char>('a' + k % 26));
+    items.push_back(Mail("Big", body + "\r\n"));
+    all += MailBlock(k, 150, "Big") + body + "\r\n\r\n";
+  }
+  r.LoadItems(items);
+  r.t.dir.Write("GFILES/LETTER.TXT", "old");
+  r.Type(kToLetter + "o\r\r");
+  EXPECT_EQ(r.Run(ExtractRequest::Range(false, false)), 150);
+  ASSERT_GT(all.size(), 2u << 18);  // more than two blocks of the writer
+  EXPECT_EQ(r.Out(), all);
 }
 
 // A symbolic link planted at the output name is never followed, for
