@@ -574,7 +574,23 @@ TEST(ConfigTest, ThePullDownColoursEachLetterItsSetting) {
                         s.pbox_text_back, s.pbox_sel_fore, s.pbox_sel_back}),
       (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
   EXPECT_TRUE(r.Saw("Enter box border color [range 0-15]"));
-  EXPECT_TRUE(r.ScreenHad("Pull-Down Menu Colors"));
+  // Before the ESC that leaves it: every number in its brackets.
+  std::string last;
+  for (const std::string& screen : r.screens) {
+    if (screen.find("Pull-Down Menu Colors") != std::string::npos) {
+      last = screen;
+    }
+  }
+  const std::vector<std::string> rows = [&] {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < last.size(); at = last.find('\n', at) + 1) {
+      out.push_back(last.substr(at, last.find('\n', at) - at));
+    }
+    return out;
+  }();
+  ASSERT_GE(rows.size(), 17u);
+  EXPECT_EQ(rows[8].substr(33, 4), "[ 1]");   // A, row 9
+  EXPECT_EQ(rows[16].substr(33, 4), "[ 1]");  // I, row 17
   // The configuration screen is drawn again afterwards.
   EXPECT_EQ(r.screens.back().find("Pull-Down Menu Colors"), std::string::npos);
   EXPECT_NE(r.screens.back().find("Configuration"), std::string::npos);
@@ -591,11 +607,64 @@ TEST(ConfigTest, TheColourTableEntryByEntry) {
   r.Type("6");  // entry 2
   r.Type("f9\rb3\rk");
   r.Type("\x1b\x1bn");
+  // The sample in the colours of the entry, before K and after it.
+  std::vector<uint8_t> samples;
+  r.t.keys.before_key = [&](const std::string& key) {
+    r.seen.push_back(r.Line(1));
+    if (key != "k" && (key != "\x1b" || samples.size() != 1)) return;
+    for (int row = 1; row <= 25; ++row) {
+      const size_t at = r.t.screen.RowText(row).find(" \xFE SAMPLE TEXT \xFE ");
+      if (at != std::string::npos) {
+        samples.push_back(r.t.At(row, static_cast<int>(at) + 1).attr);
+      }
+    }
+  };
   ASSERT_TRUE(r.Run());
+  EXPECT_EQ(samples, (std::vector<uint8_t>{0x39, 0xB9}));
   EXPECT_EQ(app.set.color[2], 0x80 | 0x30 | 9);
   EXPECT_EQ(app.set.color[1], kDefaultColors[1]);
   EXPECT_EQ(r.LoTones(), 1);
   EXPECT_TRUE(r.Saw("Use LEFT/RIGHT arrows to select color to edit"));
+}
+
+// Help from a sub-editor paints the whole screen; the sub-editor comes
+// back over the configuration screen, its fields where they belong.
+TEST(ConfigTest, TheSubEditorsComeBackWholeAfterHelp) {
+  struct HelpCase {
+    const char* keys;   // opening the sub-editor
+    const char* title;  // its title, on the screen again
+    const char* help;   // a line of its help text
+  };
+  const HelpCase cases[] = {
+      {"r", "Pull-Down Menu Colors", "the box border"},
+      {"q", "Cursor Bar Colors", "foreground colour of the cursor bar"},
+      {"p", "BRIQansi Colors", "blinking on/off"},
+      {"cc", "Clock / Calendar", "the hourly chime on or off"},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    ConfigRig r;
+    r.t.app.set.clock = true;
+    r.Type(c.keys);
+    r.Ext(kF1);
+    r.Type("\x1b");  // the help text
+    r.Type("\x1b");  // the sub-editor
+    r.Type(std::string(c.keys) == "cc" ? "\x1bn" : "\x1b");
+    ASSERT_TRUE(r.Run());
+    EXPECT_EQ(r.t.keys.Pending(), 0u);
+    EXPECT_TRUE(r.ScreenHad(c.help));
+    // Before the ESC that closes the sub-editor.
+    const size_t keys = std::string(c.keys).size() + 3;
+    ASSERT_GE(r.screens.size(), keys);
+    const std::string& back = r.screens[keys - 1];
+    EXPECT_NE(back.find(c.title), std::string::npos);
+    EXPECT_EQ(back.find(c.help), std::string::npos);
+    if (std::string(c.keys) == "r") {
+      EXPECT_EQ(back.substr(8 * 81 + 33, 4), "[ 4]");  // A on row 9
+    } else {
+      EXPECT_NE(back.find("Configuration"), std::string::npos);
+    }
+  }
 }
 
 // Help from the main screen paints the whole screen; the editor comes
