@@ -18,7 +18,6 @@
 #include "select/search.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
-#include "ui/screens.h"
 
 namespace vx2 {
 namespace {

@@ -433,6 +433,23 @@ TEST(FCreateTest, APlantedLinkIsRemovedNotFollowed) {
   EXPECT_EQ(t.dir.Read("_VX2_TMP.001"), "new");
 }
 
+// Everywhere else a link at the name is the file it leads to: a sysop's
+// own links (a packet or a settings file kept elsewhere) keep working.
+TEST(FOpenTest, OrdinaryOpensFollowALink) {
+  TestApp t;
+  t.FullScreen();
+  t.dir.Write("REAL.DAT", "data");
+  ASSERT_EQ(
+      ::symlink(t.dir.File("REAL.DAT").c_str(), t.dir.File("LINK.DAT").c_str()),
+      0);
+  const int16_t fn = FOpen(t.app, "B", t.dir.File("LINK.DAT"), 0, true);
+  ASSERT_NE(fn, 0);
+  char got[4] = {};
+  EXPECT_EQ(FFile(t.app, fn)->Get(1, got, 4), 0);
+  EXPECT_EQ(std::string(got, 4), "data");
+  FClose(t.app, fn);
+}
+
 // A file the operator names: a link at the name is never followed, a new
 // file never replaces one that exists, and neither waits for retries.
 TEST(FOpenNoLinkTest, RefusesLinksAndExistingNamesAtOnce) {
