@@ -48,6 +48,14 @@ double TimeSequentialRead(const std::string& path) {
   return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+double TimeCommand(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+  }
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 void Figure(const std::string& name, double value) {
   std::printf("figure %s %.3f\n", name.c_str(), value);
   std::fflush(stdout);

@@ -77,6 +77,8 @@ inline double Seconds(std::chrono::steady_clock::duration d) {
 
 // Reads a whole file sequentially in large blocks; returns the seconds.
 double TimeSequentialRead(const std::string& path);
+// Runs a shell command (a baseline such as cp); returns the seconds.
+double TimeCommand(const std::string& command);
 // Drops the file's pages from the page cache where the system allows it,
 // so that baseline and measured runs start alike.
 void Figure(const std::string& name, double value);

@@ -126,14 +126,6 @@ void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
   }
 }
 
-double TimeCommand(const std::string& command) {
-  const auto start = SteadyClock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-  }
-  return Seconds(SteadyClock::now() - start);
-}
-
 // One extraction of every item into a new OUT.TXT; the seconds it took.
 double TimeExtract(ExtractBenchApp& b, const std::string& dir) {
   std::remove((dir + "OUT.TXT").c_str());

@@ -44,14 +44,6 @@ void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
   }
 }
 
-double TimeCommand(const std::string& command) {
-  const auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-  }
-  return Seconds(Clock::now() - start);
-}
-
 double TimeRewrite(BenchApp& b, const std::string& dir,
                    const std::string& file) {
   if (!Scan(b.app, dir, file)) {

@@ -1,7 +1,6 @@
 #include "output/extract.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/error_numbers.h"
 #include "select/search_criteria.h"
 #include "select/search_form.h"
+#include "support/small_file_system.h"
 
 namespace vx2::test {
 namespace {
@@ -566,25 +566,6 @@ TEST(ExtractTest, ADiskFullAtTheFileLayerKeepsWhatWasWritten) {
       NumberedOut(1, 3) + NumberedOut(2, 3) + NumberedOut(3, 3);
   EXPECT_EQ(r.Out(), all.substr(0, 500));
 }
-
-// Unmounts on the way out, whatever happens.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::string& where, const std::string& size)
-      : where_(where) {
-    std::filesystem::create_directories(where);
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0,
-                       ("size=" + size).c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string where_;
-  bool mounted_ = false;
-};
 
 TEST(ExtractTest, ADiskFullOnARealFileSystemKeepsWhatWasWritten) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
