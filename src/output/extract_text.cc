@@ -139,16 +139,42 @@ void ForceLf(const ExtractOptions& options, size_t before, std::string* out) {
   }
 }
 
-// What a whole text holds: ESC characters, and the codes 1, 2 and 4 of
-// the line rules.
+// What a whole text holds: ESC characters, the codes 1, 2 and 4 of the
+// line rules, and CRs without an LF right after them.
 struct TextFacts {
   bool escapes = false;
   bool codes = false;
+  bool bare_crs = false;
 };
 
+// One pass over the text, sixteen characters at a time: a text of a few
+// kilobytes is looked at in a few hundred steps.
 TextFacts FindFacts(std::string_view text) {
-  auto has = [&](char c) { return text.find(c) != std::string_view::npos; };
-  return {has(kEsc), has(kCodeBeforeCr) || has(kCentre) || has(kOptional)};
+  using Chunk = unsigned char __attribute__((vector_size(16)));
+  const size_t n = text.size();
+  Chunk escapes{}, codes{}, bare{};
+  size_t i = 0;
+  for (; i + 17 <= n; i += 16) {
+    Chunk c, next;
+    std::memcpy(&c, text.data() + i, 16);
+    std::memcpy(&next, text.data() + i + 1, 16);
+    escapes |= c == kEsc;
+    codes |= (c == kCodeBeforeCr) | (c == kCentre) | (c == kOptional);
+    bare |= (c == kCr) & (next != kLf);
+  }
+  TextFacts f;
+  for (int k = 0; k < 16; ++k) {
+    f.escapes |= escapes[k] != 0;
+    f.codes |= codes[k] != 0;
+    f.bare_crs |= bare[k] != 0;
+  }
+  for (; i < n; ++i) {
+    const char c = text[i];
+    f.escapes |= c == kEsc;
+    f.codes |= c == kCodeBeforeCr || c == kCentre || c == kOptional;
+    f.bare_crs |= c == kCr && (i + 1 == n || text[i + 1] != kLf);
+  }
+  return f;
 }
 
 // Where the first line starts that the rules change, in a text without
@@ -292,14 +318,15 @@ void AppendBody(std::string_view body, const ExtractOptions& options,
   } else {
     rules.colour = true;
   }
-  // The lines before the first one that the rules change stand as they
-  // are written.
-  // Removing colour codes makes no code 1, 2 or 4 and no CR: without them,
-  // and without LF to force after a bare CR, the lines need no look.
-  if (!facts.codes && !options.force_lf) {
+  // Removing the colour codes (that touch no CR) leaves the codes 1, 2
+  // and 4 and the line ends as they were: without those codes, and without
+  // a bare CR to get an LF, no line needs a look.
+  if (!facts.codes && (!options.force_lf || !facts.bare_crs)) {
     out->append(kCrLf);
     return;
   }
+  // The lines before the first one that the rules change stand as they
+  // are written.
   const std::string_view written(out->data() + base, out->size() - base);
   if (const size_t first = FirstLineForRules(written, rules);
       first != std::string_view::npos) {
