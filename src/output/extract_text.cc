@@ -132,11 +132,16 @@ void AppendPlainLine(std::string_view work, const ExtractOptions& options,
   out->append(work);
 }
 
-// The LF forced after a bare CR (a dropped line has none).
-void ForceLf(const ExtractOptions& options, size_t before, std::string* out) {
-  if (options.force_lf && out->size() > before && out->back() == kCr) {
-    out->push_back(kLf);
-  }
+// A line that ends with a bare CR, with the LF that forcing puts after the
+// CR before any rule looks at the line (a colour code may take the CR, never
+// the LF).
+std::string_view WithForcedLf(std::string_view line,
+                              const ExtractOptions& options,
+                              BodyScratch& scratch) {
+  if (!options.force_lf || line.empty() || line.back() != kCr) return line;
+  scratch.forced.assign(line);
+  scratch.forced.push_back(kLf);
+  return scratch.forced;
 }
 
 // What a whole text holds: ESC characters, the codes 1, 2 and 4 of the
@@ -205,15 +210,14 @@ void AppendPlainLines(std::string_view text, const ExtractOptions& options,
     size_t end = text.find(kCr, at);
     end = end == std::string_view::npos ? text.size() : end + 1;
     if (end < text.size() && text[end] == kLf) ++end;
-    const std::string_view line = text.substr(at, end - at);
+    const std::string_view line =
+        WithForcedLf(text.substr(at, end - at), options, scratch);
     at = end;
-    const size_t before = out->size();
     if (FirstLineForRules(line, options) != std::string_view::npos) {
       AppendPlainLine(line, options, scratch, out);
     } else {
       out->append(line);
     }
-    ForceLf(options, before, out);
   }
 }
 
@@ -223,9 +227,9 @@ void AppendLines(std::string_view body, const ExtractOptions& options,
   bool last_ansi = false;
   for (size_t at = 0; at < body.size();) {
     const LineFacts facts = ScanLine(body, at);
-    const std::string_view line = body.substr(at, facts.end - at);
+    const std::string_view line =
+        WithForcedLf(body.substr(at, facts.end - at), options, scratch);
     at = facts.end;
-    const size_t before = out->size();
     last_ansi = facts.ansi;
     if (last_ansi) {
       // Only the optional-line mark comes off a line with an ANSI sequence.
@@ -239,7 +243,6 @@ void AppendLines(std::string_view body, const ExtractOptions& options,
     } else {
       AppendPlainLine(line, options, scratch, out);
     }
-    ForceLf(options, before, out);
   }
   if (!last_ansi) out->append(kCrLf);
 }

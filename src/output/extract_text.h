@@ -46,7 +46,8 @@ void AppendHeaderBlock(std::span<const HeaderLine> lines, std::string* out);
 // Room for the lines that change, kept from text to text so that a long
 // range allocates nothing per item.
 struct BodyScratch {
-  std::string body;  // a text's rest, to be written line by line
+  std::string body;    // a text's rest, to be written line by line
+  std::string forced;  // a line with its forced LF
   std::string line;
   std::string visible;
 };

@@ -40,6 +40,17 @@ TEST(ExtractTextTest, AWholeTextReadsAsItsLinesOneByOne) {
   }
 }
 
+// The LF is forced after a bare CR before the line's colour codes come
+// off: a code that takes the CR leaves the LF.
+TEST(ExtractTextTest, TheForcedLfOutlivesACodeThatTakesTheCr) {
+  ExtractOptions o;
+  o.colour = false;
+  BodyScratch scratch;
+  std::string out;
+  AppendBody("abc|1\rdef\r\n", o, scratch, &out);
+  EXPECT_EQ(out, "abc\ndef\r\n\r\n");
+}
+
 // Rules that apply to a later line leave the lines before it as written.
 TEST(ExtractTextTest, ARuleOnALaterLine) {
   ExtractOptions o;
