@@ -113,6 +113,14 @@ bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {
   return false;
 }
 
+double TimeCommand(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+  }
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 void Figure(const std::string& name, double value) {
   std::printf("figure %s %.3f\n", name.c_str(), value);
   std::fflush(stdout);

@@ -103,6 +103,9 @@ int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
 // when the pre-scan fails, after saying so on standard error.
 bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file);
 
+// Runs a shell command (a baseline such as cp); returns the seconds.
+double TimeCommand(const std::string& command);
+
 // Prints "figure NAME VALUE".
 void Figure(const std::string& name, double value);
 // Peak resident memory of the process so far, in bytes.

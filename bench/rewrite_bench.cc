@@ -59,7 +59,8 @@ int OpenDescriptors() {
 // Writes out whatever earlier steps left in the page cache.
 void SyncAll() { ::sync(); }
 
-double TimeCommand(const std::string& command) {
+// Runs a shell command after writing out what earlier steps left.
+double TimeSyncedCommand(const std::string& command) {
   SyncAll();
   const auto start = Clock::now();
   if (std::system(command.c_str()) != 0) {
@@ -111,7 +112,7 @@ int main() {
   double safe_t = 1e9, rewrite_t = 1e9;
   for (int round = 0; round < 3; ++round) {
     safe_t = std::min(
-        safe_t, TimeCommand("cp " + packet + " " + copy + " && sync " + copy));
+        safe_t, TimeSyncedCommand("cp " + packet + " " + copy + " && sync " + copy));
     std::remove((d + "COPY.NET").c_str());
     // The packet as written, with its unsorted lists, every round.
     if (round > 0) WritePacket(d + "P1.NET", mib << 20, 1);

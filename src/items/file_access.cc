@@ -94,6 +94,10 @@ struct Attempt {
   int record_length;
   bool must_exist;
   bool exclusive;
+  // An exclusive creation first deletes any old file of the name.
+  bool replace_old = true;
+  // A symbolic link at the name is refused, not followed.
+  bool no_follow = false;
 };
 
 // How often a file is opened again when its name has been given to another
@@ -150,7 +154,7 @@ int OpenLocked(App& app, const Attempt& a, OpenRequest request,
 
 int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   FileServices& fs = app.sys.fs;
-  if (a.exclusive) {
+  if (a.exclusive && a.replace_old) {
     // Every old file of the name, in whatever case.
     for (int left = 8; left > 0 && !fs.Resolve(a.name).empty(); --left) {
       const int e = fs.Delete(a.name);
@@ -164,9 +168,10 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
                                    : FileAccess::kReadWrite;
   request.create = a.exclusive || (!a.must_exist && a.mode != 'I');
   request.exclusive = a.exclusive;
-  // The text the program writes (the error log) goes into the file of that
-  // name, never through a link planted there to a file elsewhere.
-  request.no_follow = a.mode == 'A' || a.mode == 'O';
+  // A name the operator typed, and the text the program writes (the error
+  // log), go into the file of that name, never through a link planted
+  // there to a file elsewhere.
+  request.no_follow = a.no_follow || a.mode == 'A' || a.mode == 'O';
   std::unique_ptr<PlatformFile> file;
   bool read_only = false;
   bool lock = false;
@@ -246,7 +251,8 @@ void ReportBadPath(App& app, char mode, int fn, const std::string& short_name) {
 
 int16_t OpenNumbered(App& app, std::string_view mode_code,
                      const std::string& name, int record_length,
-                     bool must_exist, bool exclusive) {
+                     bool must_exist, bool exclusive, bool replace_old = true,
+                     bool no_follow = false) {
   try {
     if (record_length <= 0) record_length = kDefaultRecordLength;
     if (must_exist && app.sys.fs.Resolve(name).empty()) return 0;
@@ -263,7 +269,8 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
       return 0;
     }
     if (exclusive && mode == 'I') return 0;
-    const Attempt attempt{mode, name, record_length, must_exist, exclusive};
+    const Attempt attempt{mode,      name,        record_length, must_exist,
+                          exclusive, replace_old, no_follow};
     for (int tries = 1;; ++tries) {
       std::unique_ptr<OpenFile> file;
       const int error = TryOpen(app, attempt, &file);
@@ -271,6 +278,8 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
         app.files.slots[static_cast<size_t>(fn)] = std::move(file);
         return static_cast<int16_t>(fn);
       }
+      // A name that must be new and exists: nothing to wait for.
+      if (error == err::kFileExists && exclusive && !replace_old) return 0;
       switch (Classify(error)) {
         case Outcome::kSilent:
         case Outcome::kNoMemory:
@@ -308,6 +317,11 @@ int16_t FOpen(App& app, std::string_view mode, const std::string& name,
 int16_t FCreate(App& app, std::string_view mode, const std::string& name,
                 int record_length) {
   return OpenNumbered(app, mode, name, record_length, false, true);
+}
+
+int16_t FOpenNoLink(App& app, std::string_view mode, const std::string& name,
+                    bool create_new) {
+  return OpenNumbered(app, mode, name, 0, !create_new, create_new, false, true);
 }
 
 namespace {

@@ -142,6 +142,12 @@ int16_t FOpen(App& app, std::string_view mode, const std::string& name,
 // Otherwise like FOpen; mode "I" gives 0.
 int16_t FCreate(App& app, std::string_view mode, const std::string& name,
                 int record_length = 0);
+// Opens a file that the operator named, never through a symbolic link at
+// that name: with create_new it is created exclusively (and not opened when
+// the name exists), otherwise an existing file is opened without following
+// a link (a missing one gives 0 silently). Otherwise like FOpen.
+int16_t FOpenNoLink(App& app, std::string_view mode, const std::string& name,
+                    bool create_new);
 // Flushes, unlocks and closes; nothing for 0 or a number not open. A
 // failing flush is reported under "FClose".
 void FClose(App& app, int16_t fn);

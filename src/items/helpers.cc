@@ -1,6 +1,7 @@
 #include "items/helpers.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "startup/app.h"
@@ -28,6 +29,38 @@ std::string_view TrimBlanks(std::string_view s) {
 // it small.
 constexpr int32_t kTextBufferSize = 16384;
 constexpr int32_t kLowMemoryTextBufferSize = 2048;
+
+// The two characters after "|" of a colour code: "00" to "23" or "B0" to
+// "B7" in character order (of unsigned characters, as texts compare).
+bool IsPipeCode(unsigned char a, unsigned char b) {
+  return (a == '0' && b >= '0') || a == '1' || (a == '2' && b <= '3') ||
+         (a == 'B' && b >= '0' && b <= '7');
+}
+
+// The characters of a text without its pipe codes: "|" and two characters
+// between "00" and "23" or between "B0" and "B7", compared in character
+// order after upper-casing. `put` takes each run between the codes.
+// Returns whether a code took a CR with it ("|1" or "|2" right before a CR
+// is one, the CR comparing below "3") or stood right after a CR.
+template <typename Put>
+bool WithoutPipeCodes(std::string_view text, Put put) {
+  bool took_cr = false;
+  size_t run = 0;
+  for (size_t at = text.find('|'); at != std::string_view::npos;
+       at = text.find('|', at)) {
+    if (at + 2 < text.size() &&
+        IsPipeCode(Upper(text[at + 1]), Upper(text[at + 2]))) {
+      took_cr |= text[at + 2] == '\r' || (at > 0 && text[at - 1] == '\r');
+      put(text.substr(run, at - run));
+      at += 3;
+      run = at;
+    } else {
+      ++at;
+    }
+  }
+  put(text.substr(run));
+  return took_cr;
+}
 
 }  // namespace
 
@@ -87,28 +120,45 @@ std::string CFix(std::string_view text) {
   return out;
 }
 
+bool AppendNoColor(std::string_view text, std::string* out) {
+  // Heart codes: code 3 and a digit. When there are any they come off
+  // first, and the pipe codes then off what is left, in place.
+  if (text.find('\3') == std::string_view::npos) {
+    return WithoutPipeCodes(text,
+                            [&](std::string_view run) { out->append(run); });
+  }
+  const size_t base = out->size();
+  bool hearts_by_cr = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t p = text.find('\3', at);
+    if (p == std::string_view::npos || p + 1 >= text.size()) {
+      out->append(text.substr(at));
+      break;
+    }
+    const bool code = IsDigit(text[p + 1]);
+    hearts_by_cr |= code && p > 0 && text[p - 1] == '\r';
+    out->append(text.substr(at, p - at + (code ? 0 : 1)));
+    at = code ? p + 2 : p + 1;
+  }
+  // The runs between the pipe codes move down over them.
+  char* left = out->data() + base;
+  size_t kept = 0;
+  const bool took_cr = WithoutPipeCodes(
+      std::string_view(left, out->size() - base), [&](std::string_view run) {
+        if (left + kept != run.data()) {
+          std::memmove(left + kept, run.data(), run.size());
+        }
+        kept += run.size();
+      });
+  out->resize(base + kept);
+  return took_cr || hearts_by_cr;
+}
+
 std::string NoColor(std::string s) {
-  // Heart codes: code 3 and a digit.
-  for (size_t p = 0;
-       (p = s.find('\3', p)) != std::string::npos && p + 1 < s.size();) {
-    if (IsDigit(s[p + 1])) {
-      s.erase(p, 2);
-    } else {
-      ++p;
-    }
-  }
-  // Pipe codes: "|" and two characters between "00" and "23" or between
-  // "B0" and "B7", compared in character order after upper-casing.
-  for (size_t p = 0;
-       (p = s.find('|', p)) != std::string::npos && p + 2 < s.size();) {
-    const std::string code = {Upper(s[p + 1]), Upper(s[p + 2])};
-    if ((code >= "00" && code <= "23") || (code >= "B0" && code <= "B7")) {
-      s.erase(p, 3);
-    } else {
-      ++p;
-    }
-  }
-  return s;
+  std::string out;
+  out.reserve(s.size());
+  AppendNoColor(s, &out);
+  return out;
 }
 
 std::string NoTabs(std::string text) {

@@ -58,6 +58,10 @@ std::string CFix(std::string_view text);
 // Removes heart codes (code 3 + digit) and pipe codes ("|" + 00..23 or
 // B0..B7, either case).
 std::string NoColor(std::string text);
+// The same, appended to *out without a string of its own. True when a
+// code took a CR with it (a "|1" or "|2" right before a CR is a code) or
+// stood right after one: the text's lines may then end elsewhere.
+bool AppendNoColor(std::string_view text, std::string* out);
 // Each tab becomes one blank.
 std::string NoTabs(std::string text);
 // The value of a base-36 digit string (blanks around it ignored, either

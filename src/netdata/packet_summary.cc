@@ -10,6 +10,7 @@
 #include "items/sub_viewer.h"
 #include "netdata/summary_layout.h"
 #include "netdata/summary_mass.h"
+#include "output/extract.h"
 #include "startup/app.h"
 #include "ui/help_viewer.h"
 #include "ui/list_view.h"
@@ -17,6 +18,7 @@
 #include "ui/screens.h"
 #include "ui/scroll_list.h"
 #include "ui/status_display.h"
+#include "ui/tones.h"
 
 namespace vx2 {
 namespace {
@@ -26,10 +28,18 @@ namespace sl = summary_layout;
 constexpr int kYellow = 14, kBlue = 1;
 constexpr char kMark = static_cast<char>(254);
 
-enum class Action { kHelp, kSub, kTag, kUntag, kTagOrUntag, kDelete, kRestore };
+enum class Action {
+  kHelp,
+  kSub,
+  kTag,
+  kUntag,
+  kTagOrUntag,
+  kDelete,
+  kRestore,
+  kExtract
+};
 
-// The summary's own keys. Mass extraction of a type (Ctrl+E) joins them
-// once items can be extracted; until then Ctrl+E is refused.
+// The summary's own keys.
 constexpr ViewKey<Action> kKeys[] = {
     {0, '?', Action::kHelp},       {59, 0, Action::kHelp},   // F1
     {22, 0, Action::kSub},                                   // Alt+U
@@ -37,6 +47,7 @@ constexpr ViewKey<Action> kKeys[] = {
     {0, 21, Action::kUntag},                                 // Ctrl+U
     {0, ' ', Action::kTagOrUntag}, {0, 4, Action::kDelete},  // Ctrl+D
     {0, 18, Action::kRestore},                               // Ctrl+R
+    {0, 5, Action::kExtract},                                // Ctrl+E
 };
 
 // The pull-down menus: 28 "pktsummmain", 29 "pktsummproc" and 30 "help".
@@ -112,12 +123,32 @@ class SummaryScreen {
       case Action::kRestore:
         Mass(SummaryMass::kRestore);
         break;
+      case Action::kExtract:
+        ExtractType();
+        break;
     }
     return ViewFlow::kStay;
   }
 
   void Mass(SummaryMass op) {
     SummaryMassChange(app_, Current(), op);
+    DrawListPage(list_, sl::kFirstRow, Painter());
+    ShowMessages();
+  }
+
+  // Every e-mail or post of the row's type into one text file.
+  void ExtractType() {
+    const SummaryRow& r = Current();
+    const uint32_t t = r.main_type;
+    if (t != 2 && t != 3 && t != 5 && t != 7 && t != 26) {
+      ErrorPause(app_, "This type cannot be extracted!");
+    } else if (Ask(app_, "Perform mass-extract?", true)) {
+      const int32_t n = Extract(
+          app_, ExtractRequest::OfType(r.main_type, r.minor_type, r.subtype));
+      Message(app_, 1, ExtractedText(n));
+      Message(app_, 2, "Press any key...");
+      Delay(app_, 15, true);
+    }
     DrawListPage(list_, sl::kFirstRow, Painter());
     ShowMessages();
   }

@@ -7,10 +7,12 @@
 #include <new>
 #include <string>
 
+#include "items/header_panel.h"
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "items/line_editor.h"
 #include "items/walk_poll.h"
+#include "output/extract.h"
 #include "platform/error_numbers.h"
 #include "select/search.h"
 #include "select/search_criteria.h"
@@ -18,6 +20,7 @@
 #include "startup/app.h"
 #include "startup/err_log.h"
 #include "ui/help_viewer.h"
+#include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screen_area.h"
 #include "ui/screens.h"
@@ -242,6 +245,24 @@ void NarrowTags(App& app) {
   CountMessage(app, n, " matched");
 }
 
+// The tagged items (only the search hits among them when asked) written
+// to a text file; false when no item is tagged.
+bool ExtractTagged(App& app) {
+  if (app.counts.tagged <= 0) {
+    ErrorLine(app, kNoTags);
+    return false;
+  }
+  const bool matching =
+      CountSFlags(app.search) > 0 &&
+      Ask(app, "Extract only items matching defined search form?", false);
+  // The box goes: the questions and the items shown belong to the browser.
+  ShowGUI(app, main_screen::kPanelRow, 1, "itemheader" + app.scr.suffix);
+  ShowItem(app, app.pkt.current, true);
+  const int32_t n = Extract(app, ExtractRequest::Range(matching, true));
+  if (n > 0) CountMessage(app, n, " extracted");
+  return true;
+}
+
 void PaintCounters(App& app, int top, int left) {
   const FlagCounters& c = app.counts;
   const int32_t values[] = {c.tagged, c.hits, c.deleted, c.recovery_deleted};
@@ -299,8 +320,7 @@ After Dispatch(App& app, const std::string& key) {
       NarrowTags(app);
       break;
     case 'E':
-      // Extracting the tagged items (optionally only the search hits) is
-      // not offered yet: the key is refused like an unknown one.
+      return ExtractTagged(app) ? After::kBox : After::kKeys;
     default:
       LoTone(app);
       break;

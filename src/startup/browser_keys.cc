@@ -169,20 +169,6 @@ Action ActionOf(const App& app, const std::string& key) {
   return Action::kNone;
 }
 
-// The operations of the key table that are not part of the program yet:
-// their keys sound the error tone, and no menu, help text or box offers
-// them.
-bool NotBuiltYet(Action action) {
-  switch (action) {
-    case Action::kMassExtract:  // Ctrl+E
-    case Action::kExtract:      // Alt+E
-    case Action::kConfig:       // F2
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The sub data of the current item (Alt+U): only sub-board traffic
 // belongs to a sub.
 void SubDataOfCurrent(BrowserState& b) {
@@ -343,10 +329,6 @@ void Toggle(App& app, bool& setting) {
 
 Flow Dispatch(BrowserState& b, Action action) {
   App& app = b.app;
-  if (NotBuiltYet(action)) {
-    LoTone(app);
-    return Flow::kKeys;
-  }
   switch (action) {
     case Action::kNext:
     case Action::kPrevious:
@@ -428,11 +410,19 @@ Flow Dispatch(BrowserState& b, Action action) {
     case Action::kItemList:
       ItemListOfPacket(b);
       break;
-
-    // Not built yet (NotBuiltYet): dispatched above.
-    case Action::kMassExtract:
-    case Action::kExtract:
-    case Action::kConfig:
+    case Action::kExtract:  // Alt+E
+      ExtractCurrent(b);
+      break;
+    case Action::kMassExtract:  // Ctrl+E
+      MassExtract(b);
+      break;
+    case Action::kConfig:  // F2
+      if (!b.ops.config) {
+        LoTone(app);
+        break;
+      }
+      b.ops.config(app);
+      Repaint(b);
       break;
 
     case Action::kPrevTagged:
@@ -480,7 +470,7 @@ Flow Dispatch(BrowserState& b, Action action) {
 
 bool BrowserKeyWorks(const App& app, const std::string& key) {
   const Action action = ActionOf(app, key);
-  return action != Action::kNone && !NotBuiltYet(action);
+  return action != Action::kNone;
 }
 
 Flow BrowseItems(BrowserState& b) {

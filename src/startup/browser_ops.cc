@@ -5,6 +5,8 @@
 #include "netdata/node_database.h"
 #include "netdata/nonex_list.h"
 #include "netdata/packet_summary.h"
+#include "output/config_editor.h"
+#include "output/extract.h"
 #include "packet/load_packet.h"
 #include "packet/rewrite.h"
 #include "packet/scan.h"
@@ -24,6 +26,8 @@ BrowserOps DefaultBrowserOps() {
   ops.jump_item = JumpItem;
   ops.packet_summary = PktSumm;
   ops.select_item = SelectItem;
+  ops.extract = Extract;
+  ops.config = config;
   return ops;
 }
 

@@ -13,6 +13,7 @@
 namespace vx2 {
 
 struct App;
+struct ExtractRequest;
 
 struct BrowserOps {
   // The packet selection and the pre-scan: the packet-list index of the
@@ -39,6 +40,10 @@ struct BrowserOps {
   std::function<void(App&)> packet_summary;
   // The item selection list (Alt+I): the item chosen, or 0.
   std::function<int32_t(App&)> select_item;
+  // Extraction to a text file: the number of items written.
+  std::function<int32_t(App&, const ExtractRequest&)> extract;
+  // The configuration editor.
+  std::function<void(App&)> config;
 };
 
 // The program's own operations.

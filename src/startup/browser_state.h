@@ -61,6 +61,10 @@ void MassDelete(BrowserState& b);
 void MassRestore(BrowserState& b);
 void TruncateHere(BrowserState& b);
 
+// Extract the current item (Alt+E) or a range of items (Ctrl+E).
+void ExtractCurrent(BrowserState& b);
+void MassExtract(BrowserState& b);
+
 // Rewrite the packet (Alt+C), load a new packet (ESC, Alt+K), exit (Alt+X).
 Flow RewritePacket(BrowserState& b);
 Flow LoadNewPacket(BrowserState& b);

@@ -434,6 +434,55 @@ TEST(FCreateTest, APlantedLinkIsRemovedNotFollowed) {
   EXPECT_EQ(t.dir.Read("_VX2_TMP.001"), "new");
 }
 
+// Everywhere else a link at the name is the file it leads to: a sysop's
+// own links (a packet or a settings file kept elsewhere) keep working.
+TEST(FOpenTest, OrdinaryOpensFollowALink) {
+  TestApp t;
+  t.FullScreen();
+  t.dir.Write("REAL.DAT", "data");
+  ASSERT_EQ(
+      ::symlink(t.dir.File("REAL.DAT").c_str(), t.dir.File("LINK.DAT").c_str()),
+      0);
+  const int16_t fn = FOpen(t.app, "B", t.dir.File("LINK.DAT"), 0, true);
+  ASSERT_NE(fn, 0);
+  char got[4] = {};
+  EXPECT_EQ(FFile(t.app, fn)->Get(1, got, 4), 0);
+  EXPECT_EQ(std::string(got, 4), "data");
+  FClose(t.app, fn);
+}
+
+// A file the operator names: a link at the name is never followed, a new
+// file never replaces one that exists, and neither waits for retries.
+TEST(FOpenNoLinkTest, RefusesLinksAndExistingNamesAtOnce) {
+  TestApp t;
+  t.FullScreen();
+  t.dir.Write("VICTIM", "precious");
+  ASSERT_EQ(
+      ::symlink(t.dir.File("VICTIM").c_str(), t.dir.File("LINK.TXT").c_str()),
+      0);
+  t.dir.Write("OLD.TXT", "old");
+  const double seconds = TestSeconds(t, [&] {
+    EXPECT_EQ(FOpenNoLink(t.app, "A", t.dir.File("LINK.TXT"), false), 0);
+    EXPECT_EQ(FOpenNoLink(t.app, "O", t.dir.File("LINK.TXT"), true), 0);
+    EXPECT_EQ(FOpenNoLink(t.app, "O", t.dir.File("old.txt"), true), 0);
+    EXPECT_EQ(FOpenNoLink(t.app, "A", t.dir.File("NONE.TXT"), false), 0);
+  });
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(t.dir.Read("VICTIM"), "precious");
+  EXPECT_EQ(t.dir.Read("OLD.TXT"), "old");
+  EXPECT_FALSE(t.dir.Exists("NONE.TXT"));
+
+  const int16_t old_fn = FOpenNoLink(t.app, "A", t.dir.File("old.txt"), false);
+  ASSERT_NE(old_fn, 0);
+  EXPECT_EQ(FFile(t.app, old_fn)->Print("er"), 0);
+  FClose(t.app, old_fn);
+  EXPECT_EQ(t.dir.Read("OLD.TXT"), "older");
+  const int16_t new_fn = FOpenNoLink(t.app, "O", t.dir.File("NEW.TXT"), true);
+  ASSERT_NE(new_fn, 0);
+  FClose(t.app, new_fn);
+  EXPECT_TRUE(t.dir.Exists("NEW.TXT"));
+}
+
 TEST(FCloseTest, IsOpenIsFalseAfterClose) {
   TestApp t;
   const int16_t a = FOpen(t.app, "B", t.dir.File("A.DAT"));

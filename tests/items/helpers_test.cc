@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+
 #include "platform/clock.h"
 #include "support/test_app.h"
 
@@ -135,8 +138,51 @@ TEST(HelpersTest, NoColorRemovesHeartAndPipeCodes) {
       {"ends with |0", "ends with |0"},
       {"||07x", "|x"},
       {"a|07b|15c" + heart + "9d", "abcd"},
+      // The codes compare as two characters: "1Z" lies between 00 and 23.
+      {"|1Zq", "q"},
+      {"|0\xE9q", "q"},
+      // Heart codes go first: what is left may make a pipe code.
+      {"|" + heart + "107x", "x"},
   };
   for (const Case& c : cases) EXPECT_EQ(NoColor(c.in), c.out) << c.in;
+}
+
+// NoColor as its rule reads: the heart codes off the whole text first,
+// then the pipe codes off what is left, each time searching on from where
+// a code came off.
+std::string NoColorByTheRule(std::string s) {
+  for (size_t p = 0;
+       (p = s.find('\3', p)) != std::string::npos && p + 1 < s.size();) {
+    if (s[p + 1] >= '0' && s[p + 1] <= '9') {
+      s.erase(p, 2);
+    } else {
+      ++p;
+    }
+  }
+  for (size_t p = 0;
+       (p = s.find('|', p)) != std::string::npos && p + 2 < s.size();) {
+    std::string code = s.substr(p + 1, 2);
+    for (char& c : code) c = static_cast<char>(std::toupper(c));
+    if ((code >= "00" && code <= "23") || (code >= "B0" && code <= "B7")) {
+      s.erase(p, 3);
+    } else {
+      ++p;
+    }
+  }
+  return s;
+}
+
+TEST(HelpersTest, NoColorAgreesWithItsRuleOnAnyText) {
+  std::mt19937 rng(3);
+  const std::string alphabet = std::string("|\x03\x03") + "012379Bbx\r";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (size_t i = rng() % 24; i > 0; --i) {
+      text += alphabet[rng() % alphabet.size()];
+    }
+    EXPECT_EQ(NoColor(text), NoColorByTheRule(text))
+        << ::testing::PrintToString(text);
+  }
 }
 
 TEST(HelpersTest, NoTabsGivesOneBlankPerTab) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "fixtures/subs_lines.h"
 #include "netdata/summary_mass.h"
 #include "netdata/summary_rows.h"
+#include "output/extract_expect.h"
 #include "select/item_flags.h"
 #include "select/list_rig.h"
 #include "ui/exit.h"
@@ -408,14 +410,14 @@ TEST_F(PacketSummaryTest, MassKeysOnTheTypeUnderTheCursor) {
        {},
        {4},
        "Error: This type is not deleted!"},
-      {"Ctrl+E is not offered: the low tone",
+      {"Ctrl+E on a type that holds no e-mail or posts",
        false,
        {},
        {},
-       {down, kCtrlE},
+       {down, kCtrlE, "x"},
        {},
        {},
-       ""},
+       "Error: This type cannot be extracted!"},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,10 +441,24 @@ TEST_F(PacketSummaryTest, MassKeysOnTheTypeUnderTheCursor) {
     if (*c.line1) {
       EXPECT_EQ(ShotLine(1), c.line1);
     }
-    if (c.keys.back() == kCtrlE) {
-      EXPECT_EQ(LowTones(), 1);
-    }
   }
+}
+
+TEST_F(PacketSummaryTest, CtrlEExtractsEveryItemOfTheTypeIntoOneFile) {
+  t.app.host.gfiles_dir = t.dir.File("GFILES") + "/";
+  std::filesystem::create_directories(t.app.host.gfiles_dir);
+  LoadItems({test::Mail("One", "1\r\n"), Typed(4, 0),
+             test::Mail("Three", "3\r\n"), test::Mail("Four", "4\r\n")});
+  Press(kCtrlE);
+  Type("gLETTER.TXT\r");
+  Grab(13);  // the count, in the pause after it
+  Press("x");
+  RunSummary();
+  EXPECT_EQ(ShotLine(1), "3 items extracted");
+  const std::string out = t.dir.Read("GFILES/LETTER.TXT");
+  EXPECT_NE(out.find("1 of 4"), std::string::npos);
+  EXPECT_EQ(out.find("2 of 4"), std::string::npos);
+  EXPECT_NE(out.find("4 of 4"), std::string::npos);
 }
 
 TEST_F(PacketSummaryTest, TheFooterAndTheMessagesAfterAMassTag) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
 #include "support/lock_holder.h"
+#include "support/small_file_system.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
@@ -710,28 +710,9 @@ TEST_F(RewriteTest, AFlockOfAnotherProgramStopsTheRewrite) {
   EXPECT_FALSE(TempLeft());
 }
 
-// Unmounts on the way out, whatever happens.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::string& where, const std::string& size)
-      : where_(where) {
-    std::filesystem::create_directories(where);
-    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0,
-                       ("size=" + size).c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string where_;
-  bool mounted_ = false;
-};
-
 TEST_F(RewriteTest, AFullRealFileSystemLeavesThePacketAndNoCopy) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
-  SmallFileSystem small(t.dir.File("small"), "96k");
+  test::SmallFileSystem small(t.dir.File("small"), "96k");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   const std::string dir = t.dir.File("small") + "/";
   Packet p;

@@ -137,6 +137,38 @@ TEST(PosixFileServicesTest, ExclusiveCreateRefusesAnExistingNameOrLink) {
   EXPECT_FALSE(dir.Exists("NOWHERE"));
 }
 
+// A name that is a symbolic link is never opened through it, whatever the
+// access; the file itself opens as always.
+TEST(PosixFileServicesTest, NoFollowRefusesALinkAtTheName) {
+  TempDir dir;
+  dir.Write("TARGET", "keep");
+  ASSERT_EQ(::symlink(dir.File("TARGET").c_str(), dir.File("LINK").c_str()), 0);
+  ASSERT_EQ(
+      ::symlink(dir.File("NOWHERE").c_str(), dir.File("DANGLING").c_str()), 0);
+  PosixFileServices fs;
+  for (const FileAccess access : {FileAccess::kRead, FileAccess::kReadWrite}) {
+    for (const char* name : {"LINK", "link", "DANGLING"}) {
+      OpenRequest r;
+      r.path = dir.File(name);
+      r.access = access;
+      r.create = access != FileAccess::kRead;
+      r.no_follow = true;
+      std::unique_ptr<PlatformFile> f;
+      EXPECT_NE(fs.Open(r, &f), 0) << name;
+      EXPECT_EQ(f, nullptr);
+    }
+  }
+  EXPECT_FALSE(dir.Exists("NOWHERE"));
+  OpenRequest r;
+  r.path = dir.File("target");
+  r.access = FileAccess::kReadWrite;
+  r.no_follow = true;
+  std::unique_ptr<PlatformFile> f;
+  ASSERT_EQ(fs.Open(r, &f), 0);
+  EXPECT_EQ(f->WriteAt(4, "!", 1), 0);
+  f.reset();
+  EXPECT_EQ(dir.Read("TARGET"), "keep!");
+}
 TEST(PosixFileServicesTest, ReadsPastTheEndGiveWhatTheFileHolds) {
   TempDir dir;
   dir.Write("F", "abcdef");

@@ -49,16 +49,15 @@ TEST_F(ListMenusTest, EveryMenuEntryIsAKeyOfItsView) {
       }
     }
   }
-  // What the views refuse is no key of theirs: extraction, for one.
-  EXPECT_FALSE(SummaryKnowsKey("\x05"));
+  // What a view refuses is no key of it: the item list extracts nothing.
+  EXPECT_TRUE(SummaryKnowsKey("\x05"));
   EXPECT_FALSE(ItemListKnowsKey(ExtKey(18)));
 }
 
-TEST_F(ListMenusTest, TheHelpOfTheSummaryOffersNoExtraction) {
+TEST_F(ListMenusTest, TheHelpOfTheSummaryOffersItsExtraction) {
   const std::string summary = HelpText("pktsum");
   EXPECT_NE(summary.find("Ctrl+T/Ctrl+U"), std::string::npos);
-  EXPECT_EQ(summary.find("Ctrl+E"), std::string::npos);
-  EXPECT_EQ(summary.find("xtract"), std::string::npos);
+  EXPECT_NE(summary.find("Ctrl+E"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "items/item_access.h"
 #include "select/search.h"
+#include "output/extract_rig.h"
 #include "select/search_form.h"
 #include "select/select_rig.h"
 #include "ui/exit.h"
@@ -260,7 +261,15 @@ TEST(TagMenuTest, FunctionsOnARange) {
        "Error: No items are tagged!  Press any key...",
        {},
        {}},
-      {"extract is not offered", {1}, {}, {}, "", "e", kPrompt, {1}, {}},
+      {"extract: no tags",
+       {},
+       {},
+       {},
+       "",
+       "e",
+       "Error: No items are tagged!  Press any key...",
+       {},
+       {}},
       {"unknown key", {}, {}, {}, "", "x", kPrompt, {}, {}},
   };
   for (const MenuCase& c : cases) {
@@ -279,6 +288,30 @@ TEST(TagMenuTest, FunctionsOnARange) {
     EXPECT_EQ(r.ItemsWith(kFlagTagged), c.tagged_after);
     EXPECT_EQ(r.ItemsWith(kFlagDeleted), c.deleted_after);
     EXPECT_EQ(app.counts.tagged, static_cast<int32_t>(c.tagged_after.size()));
+  }
+}
+
+// E writes the tagged items, only the search hits among them when the
+// operator says so, and shows the count; the menu then comes back.
+TEST(TagMenuTest, ExtractWritesTheTaggedItems) {
+  for (const bool only_hits : {false, true}) {
+    SCOPED_TRACE(only_hits ? "only the hits" : "all tagged");
+    test::ExtractRig r;
+    App& app = r.t.app;
+    r.LoadItems({test::Mail("A", "a\r\n"), test::Mail("B", "b\r\n"),
+                 test::Mail("C", "c\r\n")});
+    SetAll(app, {1, 3}, kFlagTagged);
+    SetAll(app, {3}, kFlagHit);
+    ApplyFieldEntry(app.search, 'A', "2");
+    r.Type("e");
+    r.Type(only_hits ? "y" : "n");  // only items matching the search form?
+    r.Type("gLETTER.TXT\ryyyyyy\r\r\r");
+    r.Type(" ");  // ends the wait after the count
+    r.Type("\x1b");
+    ASSERT_TRUE(r.Run([&] { TagMenu(app); }));
+    const std::string a = test::MailBlock(1, 3, "A") + "a\r\n\r\n";
+    const std::string c = test::MailBlock(3, 3, "C") + "c\r\n\r\n";
+    EXPECT_EQ(r.Out(), only_hits ? c : a + c);
   }
 }
 

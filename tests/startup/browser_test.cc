@@ -111,8 +111,10 @@ TEST(BrowserStepTest, GoToTakesTheNumberTyped) {
 // does a key in no row of the table.
 TEST(BrowserStepTest, KeysWithoutTheirViewsSoundTheErrorTone) {
   const Key keys[] = {
-      {0, "\x05"}, {bk::kAltE}, {bk::kAltM},       {bk::kAltI},
-      {bk::kF2},   {0, "z"},    {bk::kAltK + 100},
+      {bk::kAltM},
+      {bk::kAltI},
+      {0, "z"},
+      {bk::kAltK + 100},
   };
   for (const Key& key : keys) {
     SCOPED_TRACE(::testing::Message() << key.scan << key.text);
