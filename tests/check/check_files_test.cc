@@ -108,6 +108,19 @@ TEST_F(CheckFilesTest, CreatedFilesAndDeletionsStayInTheCheck) {
   EXPECT_EQ(files.Resolve(dir.File("P1.NET")), dir.File("P1.NET"));
 }
 
+// The item index is emptied and written again: a file made in memory that
+// is cut and grows holds zeros where it held bytes before the cut.
+TEST_F(CheckFilesTest, AFileMadeInMemoryReadsZerosBeyondACut) {
+  auto index = Open("P1.VX2", FileAccess::kReadWrite, true, true);
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->Truncate(0), 0);  // as empty as it was
+  EXPECT_EQ(index->WriteAt(0, "abcdef", 6), 0);
+  EXPECT_EQ(index->Truncate(2), 0);
+  EXPECT_EQ(ReadAll(*index), "ab");
+  EXPECT_EQ(index->WriteAt(5, "x", 1), 0);
+  EXPECT_EQ(ReadAll(*index), std::string("ab\0\0\0x", 6));
+}
+
 TEST_F(CheckFilesTest, OnlyTheNamedPathsReachTheDisk) {
   files.AllowDiskWrites({dir.File("_P1.NET.VX2CHK"), dir.File("P1.NET")});
   auto temp = Open("_P1.NET.VX2CHK", FileAccess::kReadWrite, true, true);
