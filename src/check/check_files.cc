@@ -328,8 +328,9 @@ std::vector<std::string> CheckFiles::List(const std::string& dir,
     const std::string in =
         slash == std::string::npos ? "" : key.substr(0, slash + 1);
     const std::string name = key.substr(in.size());
-    if (in == Folded(where) && MatchesDosMask(name, mask))
+    if (in == Folded(where) && MatchesDosMask(name, mask)) {
       names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
