@@ -8,6 +8,12 @@
 #include "platform/posix_file_services.h"
 
 namespace vx2::check {
+namespace {
+
+// The device of the keys of files made in memory: no file system has it.
+constexpr uint64_t kMemoryDevice = ~uint64_t{0};
+
+}  // namespace
 
 // The bytes of a file that lives in memory only (the item index and
 // anything else a check creates), in pieces: a file that grows is never
@@ -15,6 +21,9 @@ namespace vx2::check {
 struct CheckFiles::MemoryBytes {
   static constexpr size_t kPiece = size_t{1} << 18;
 
+  explicit MemoryBytes(FileKey k) : key(k) {}
+
+  FileKey key;  // follows the bytes when they are renamed
   size_t size = 0;
   std::vector<std::unique_ptr<uint8_t[]>> pieces;
 
@@ -82,6 +91,7 @@ struct CheckFiles::MemoryFile : public PlatformFile {
   int Sync() override { return err::kNone; }
   int Lock(bool) override { return err::kNone; }
   int Unlock() override { return err::kNone; }
+  FileKey Key() override { return bytes->key; }
 
   std::shared_ptr<MemoryBytes> bytes;
 };
@@ -192,6 +202,24 @@ int CopiedFile::Lock(bool exclusive) {
   return e;
 }
 
+int CopiedFile::CopyFrom(PlatformFile&, int64_t, int64_t, int64_t,
+                         int64_t* copied) {
+  // Inside the kernel the bytes would land in the disk's file.
+  *copied = 0;
+  return err::kNone;
+}
+
+bool CopiedFile::Attributes(FileAttributes* out) {
+  if (!attributes_.has_value()) return disk_->Attributes(out);
+  *out = *attributes_;
+  return true;
+}
+
+int CopiedFile::SetAttributes(const FileAttributes& attributes) {
+  attributes_ = attributes;
+  return err::kNone;
+}
+
 int CopiedFile::Unlock() {
   exclusive_ = false;
   return disk_->Unlock();
@@ -208,7 +236,7 @@ bool CopiedFile::Written(int64_t offset) const {
   return false;
 }
 
-std::string CheckFiles::Key(const std::string& path) {
+std::string CheckFiles::Folded(const std::string& path) {
   std::string key = path;
   for (char& c : key) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -219,7 +247,7 @@ std::string CheckFiles::Key(const std::string& path) {
 int CheckFiles::Open(const OpenRequest& request,
                      std::unique_ptr<PlatformFile>* file) {
   if (Through(request.path)) return disk_.Open(request, file);
-  const std::string key = Key(request.path);
+  const std::string key = Folded(request.path);
   if (auto it = memory_.find(key); it != memory_.end()) {
     if (request.exclusive) return err::kFileExists;
     if (request.truncate) it->second->Resize(0);
@@ -227,7 +255,7 @@ int CheckFiles::Open(const OpenRequest& request,
     return err::kNone;
   }
   const std::string on_disk = disk_.Resolve(request.path);
-  const bool hidden = !on_disk.empty() && hidden_.count(Key(on_disk)) > 0;
+  const bool hidden = !on_disk.empty() && hidden_.count(Folded(on_disk)) > 0;
   if (!on_disk.empty() && !hidden) {
     if (request.exclusive) return err::kFileExists;
     const bool for_writing = request.access != FileAccess::kRead;
@@ -258,17 +286,33 @@ int CheckFiles::Open(const OpenRequest& request,
                                          request.path);
     return err::kNone;
   }
-  auto bytes = std::make_shared<MemoryBytes>();
-  memory_[key] = bytes;
-  *file = std::make_unique<MemoryFile>(bytes);
+  *file = std::make_unique<MemoryFile>(NewMemoryFile(key));
   return err::kNone;
+}
+
+std::shared_ptr<CheckFiles::MemoryBytes> CheckFiles::NewMemoryFile(
+    const std::string& folded) {
+  auto bytes = std::make_shared<MemoryBytes>(
+      FileKey{kMemoryDevice, ++memory_files_made_});
+  memory_[folded] = bytes;
+  return bytes;
+}
+
+FileKey CheckFiles::KeyOf(const std::string& path) {
+  if (Through(path)) return disk_.KeyOf(path);
+  if (auto it = memory_.find(Folded(path)); it != memory_.end()) {
+    return it->second->key;
+  }
+  // A name hidden by a deletion names no file.
+  if (Resolve(path).empty()) return FileKey{};
+  return disk_.KeyOf(path);
 }
 
 std::string CheckFiles::Resolve(const std::string& path) {
   if (Through(path)) return disk_.Resolve(path);
-  if (memory_.count(Key(path)) > 0) return path;
+  if (memory_.count(Folded(path)) > 0) return path;
   const std::string found = disk_.Resolve(path);
-  if (!found.empty() && hidden_.count(Key(found)) > 0) return std::string();
+  if (!found.empty() && hidden_.count(Folded(found)) > 0) return std::string();
   return found;
 }
 
@@ -284,7 +328,9 @@ std::vector<std::string> CheckFiles::List(const std::string& dir,
     const std::string in =
         slash == std::string::npos ? "" : key.substr(0, slash + 1);
     const std::string name = key.substr(in.size());
-    if (in == Key(where) && MatchesDosMask(name, mask)) names.push_back(name);
+    if (in == Folded(where) && MatchesDosMask(name, mask)) {
+      names.push_back(name);
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -292,21 +338,21 @@ std::vector<std::string> CheckFiles::List(const std::string& dir,
 
 int CheckFiles::Delete(const std::string& path) {
   if (Through(path)) return disk_.Delete(path);
-  if (memory_.erase(Key(path)) > 0) return err::kNone;
+  if (memory_.erase(Folded(path)) > 0) return err::kNone;
   const std::string found = Resolve(path);
   if (found.empty()) return err::kFileNotFound;
-  hidden_.insert(Key(found));
+  hidden_.insert(Folded(found));
   return err::kNone;
 }
 
 int CheckFiles::Rename(const std::string& from, const std::string& to) {
   if (Through(from) && Through(to)) return disk_.Rename(from, to);
-  auto it = memory_.find(Key(from));
+  auto it = memory_.find(Folded(from));
   // A file of the disk is never renamed by a check.
   if (it == memory_.end()) return err::kPermissionDenied;
   auto bytes = it->second;
   memory_.erase(it);
-  memory_[Key(to)] = std::move(bytes);
+  memory_[Folded(to)] = std::move(bytes);
   return err::kNone;
 }
 
@@ -320,7 +366,7 @@ bool CheckFiles::LockRefused(const std::string& path) const {
 
 void CheckFiles::AllowDiskWrites(const std::vector<std::string>& paths) {
   through_.clear();
-  for (const std::string& path : paths) through_.insert(Key(path));
+  for (const std::string& path : paths) through_.insert(Folded(path));
 }
 
 void CheckFiles::Forget() {

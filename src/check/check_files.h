@@ -7,12 +7,18 @@
 //
 // Only a repair's replacement of a packet goes to the disk: the calls on
 // the paths that AllowDiskWrites names, while it lasts.
+//
+// A file of the disk keeps its own key (device and inode), so that the
+// viewer's check after each lock (the name still names the file locked)
+// holds; a file made in memory has a key of its own that no file of the
+// disk has, and a name hidden by a deletion names no file.
 #ifndef VX2_CHECK_CHECK_FILES_H_
 #define VX2_CHECK_CHECK_FILES_H_
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +27,10 @@
 
 namespace vx2::check {
 
-// A file of the disk seen through a copy on write.
+// A file of the disk seen through a copy on write. Gathered writes land in
+// the copy as every write does; a copy inside the kernel is never offered
+// (the caller copies by reading and writing, into the copy); permission
+// bits, owner and group are the disk's until the copy is given its own.
 class CopiedFile : public PlatformFile {
  public:
   // `writable`: the file below was opened for reading and writing, so that
@@ -39,6 +48,10 @@ class CopiedFile : public PlatformFile {
   int Lock(bool exclusive) override;
   int Unlock() override;
   FileKey Key() override { return disk_->Key(); }
+  int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
+               int64_t n, int64_t* copied) override;
+  bool Attributes(FileAttributes* out) override;
+  int SetAttributes(const FileAttributes& attributes) override;
 
   // The bytes as the disk holds them.
   int ReadOriginal(int64_t offset, void* buf, size_t n, size_t* got) {
@@ -60,6 +73,7 @@ class CopiedFile : public PlatformFile {
   // Written bytes by 0-based offset; the ranges never overlap.
   std::map<int64_t, std::vector<uint8_t>> patches_;
   int64_t cut_ = -1;  // a length the file was cut to, -1: none
+  std::optional<FileAttributes> attributes_;  // given to the copy
 };
 
 class CheckFiles : public FileServices {
@@ -81,6 +95,12 @@ class CheckFiles : public FileServices {
   }
   int SyncDir(const std::string& dir) override;
   bool SharingAvailable() override { return disk_.SharingAvailable(); }
+  FileKey KeyOf(const std::string& path) override;
+  // Closed at once: closing a copy frees nothing on the disk, and no
+  // thread of a check outlives its worker.
+  void CloseInBackground(std::unique_ptr<PlatformFile> file) override {
+    file.reset();
+  }
 
   // Files of the disk opened for writing are opened for reading and
   // writing, so that their lock is exclusive (a repair); otherwise they are
@@ -100,17 +120,20 @@ class CheckFiles : public FileServices {
  private:
   struct MemoryBytes;
   struct MemoryFile;
-  static std::string Key(const std::string& path);
+  // A path as the check's own tables hold it (without regard to case).
+  static std::string Folded(const std::string& path);
   bool Through(const std::string& path) const {
-    return !through_.empty() && through_.count(Key(path)) > 0;
+    return !through_.empty() && through_.count(Folded(path)) > 0;
   }
+  std::shared_ptr<MemoryBytes> NewMemoryFile(const std::string& folded);
 
   FileServices& disk_;
   bool exclusive_locks_ = false;
   std::set<std::string> through_;  // paths whose calls go to the disk
   std::map<std::string, std::shared_ptr<MemoryBytes>> memory_;
-  std::set<std::string> hidden_;   // disk paths deleted in this check
-  std::set<std::string> refused_;  // paths whose lock was refused
+  std::set<std::string> hidden_;    // disk paths deleted in this check
+  std::set<std::string> refused_;   // paths whose lock was refused
+  uint64_t memory_files_made_ = 0;  // the inode of the next one
 };
 
 }  // namespace vx2::check

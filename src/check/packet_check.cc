@@ -8,6 +8,7 @@
 #include "check/damage.h"
 #include "check/item_census.h"
 #include "items/file_access.h"
+#include "items/file_replacement.h"
 #include "packet/item_header.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::array<uint8_t, 4> kCompressedMark = {0xFE, 0xFF, 0xFE, 0xFF};
 // The repaired packet is copied to its temporary file in pieces this
-// large, through a write window of the same size.
+// large.
 constexpr size_t kCopyPiece = size_t{1} << 20;
 
 std::unique_ptr<App> Prepare(CheckPlatform& p, const PacketJob& job,
@@ -93,55 +94,55 @@ void NotLoaded(CheckPlatform& p, const PacketJob& job, PacketReport* r) {
   r->why = WhyNotLoaded(p, path, &r->size);
 }
 
-// Writes the repaired copy whole to the temporary file, flushes it to the
-// disk and renames it over the packet, while the packet's exclusive lock
-// is held. An error number; on failure the packet is as it was and the
-// temporary file is gone.
-int Replace(App& app, CheckPlatform& p, CopiedFile& copy, const PacketJob& job,
+// Lets a repair's replacement reach the disk while it lasts.
+class DiskWrites {
+ public:
+  DiskWrites(CheckFiles& files, const std::vector<std::string>& paths)
+      : files_(files) {
+    files_.AllowDiskWrites(paths);
+  }
+  ~DiskWrites() { files_.StopDiskWrites(); }
+  DiskWrites(const DiskWrites&) = delete;
+  DiskWrites& operator=(const DiskWrites&) = delete;
+
+ private:
+  CheckFiles& files_;
+};
+
+// Puts the repaired copy in the packet's place by the program's one
+// replacement of a file, while the packet stays open under its exclusive
+// lock: the new packet takes the old one's permission bits, owner and
+// group, and a program that waits for the lock gets it on the new packet.
+// An error number; on failure the packet is as it was and the temporary
+// file is gone.
+int Replace(CheckPlatform& p, CopiedFile& copy, const PacketJob& job,
             int64_t* new_length) {
+  int64_t length = 0;
+  if (const int e = copy.Length(&length); e != err::kNone) return e;
   const std::string target = job.dir + job.file;
   const std::string temp = RepairTempName(job.dir, job.file);
-  p.files.AllowDiskWrites({temp, target});
-  int error = err::kNone;
-  const int16_t fn = FCreate(app, "B", temp, static_cast<int>(kCopyPiece));
-  if (fn == 0) {
-    p.files.StopDiskWrites();
-    return err::kPathFileAccess;
-  }
-  try {
-    OpenFile& out = *FFile(app, fn);
-    int64_t length = 0;
-    error = copy.Length(&length);
-    std::vector<uint8_t> piece(kCopyPiece);
-    for (int64_t at = 0; error == err::kNone && at < length;) {
-      const size_t n = static_cast<size_t>(
-          std::min<int64_t>(length - at, static_cast<int64_t>(piece.size())));
-      size_t got = 0;
-      error = copy.ReadAt(at, piece.data(), n, &got);
-      if (error == err::kNone && got < n) error = err::kInputPastEnd;
-      if (error == err::kNone) error = out.Put(at + 1, piece.data(), n);
-      at += static_cast<int64_t>(n);
-    }
-    // On the disk before it may replace the packet.
-    if (error == err::kNone) error = out.Sync();
-    if (error != err::kNone) out.DropWrites();
-    FClose(app, fn);
-    if (error == err::kNone) error = app.sys.fs.Rename(temp, target);
-    if (error != err::kNone) {
-      FKill(app, temp);
-    } else {
-      // Only how long the new name takes to be durable depends on this.
-      app.sys.fs.SyncDir(job.dir);
-      *new_length = length;
-    }
-  } catch (const ProgramExit&) {
-    // The error report closed the files: the copy goes, the packet stays.
-    p.files.StopDiskWrites();
-    p.disk.Delete(temp);
-    throw;
-  }
-  p.files.StopDiskWrites();
-  return error;
+  const DiskWrites through(p.files, {temp, target});
+  const int e =
+      ReplaceFile(p.files, target, temp, &copy, [&](PlatformFile& out) {
+        std::vector<uint8_t> piece(kCopyPiece);
+        for (int64_t at = 0; at < length;) {
+          const size_t n = static_cast<size_t>(std::min<int64_t>(
+              length - at, static_cast<int64_t>(piece.size())));
+          size_t got = 0;
+          if (const int r = copy.ReadAt(at, piece.data(), n, &got);
+              r != err::kNone) {
+            return r;
+          }
+          if (got < n) return err::kInputPastEnd;
+          if (const int w = out.WriteAt(at, piece.data(), n); w != err::kNone) {
+            return w;
+          }
+          at += static_cast<int64_t>(n);
+        }
+        return err::kNone;
+      });
+  if (e == err::kNone) *new_length = length;
+  return e;
 }
 
 }  // namespace
@@ -229,7 +230,7 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
     } else if (!copy->Changed()) {
       outcome.status = Status::kNothing;
     } else {
-      const int e = Replace(*app, p, *copy, job, &outcome.new_size);
+      const int e = Replace(p, *copy, job, &outcome.new_size);
       outcome.status = e == err::kNone ? Status::kRepaired : Status::kFailed;
       if (e != err::kNone) {
         outcome.message = "Unable to repair " + job.file + " (error " +

@@ -17,10 +17,13 @@ namespace vx2::check {
 PacketReport CheckPacket(CheckPlatform& platform, const PacketJob& job);
 
 // Repairs the packet as the pre-scan with AUTO_REPAIR=YES does: under an
-// exclusive lock, by writing the repaired packet whole to a temporary file
-// beside it, flushing it and renaming it over the packet. A packet that
-// cannot be locked is left alone, as is one in which no valid item is
-// found (that may be no packet at all).
+// exclusive lock (a record lock and a flock), by the program's one
+// replacement of a file (items/file_replacement.h): the repaired packet
+// written whole to a temporary file beside it, given the packet's
+// permission bits, owner and group, flushed, and renamed over the packet
+// before the packet's lock is let go. A packet that cannot be locked is
+// left alone, as is one in which no valid item is found (that may be no
+// packet at all).
 RepairOutcome RepairPacket(CheckPlatform& platform, const PacketJob& job);
 
 // The temporary file a repair writes: "_" + the packet's name + ".VX2CHK"

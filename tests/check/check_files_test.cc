@@ -4,9 +4,15 @@
 #include "check/check_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include "check/check_platform.h"
+#include "items/file_access.h"
 #include "platform/error_numbers.h"
 #include "platform/posix_file_services.h"
+#include "startup/app.h"
 #include "support/lock_holder.h"
 #include "support/test_app.h"
 
@@ -102,6 +108,19 @@ TEST_F(CheckFilesTest, CreatedFilesAndDeletionsStayInTheCheck) {
   EXPECT_EQ(files.Resolve(dir.File("P1.NET")), dir.File("P1.NET"));
 }
 
+// The item index is emptied and written again: a file made in memory that
+// is cut and grows holds zeros where it held bytes before the cut.
+TEST_F(CheckFilesTest, AFileMadeInMemoryReadsZerosBeyondACut) {
+  auto index = Open("P1.VX2", FileAccess::kReadWrite, true, true);
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->Truncate(0), 0);  // as empty as it was
+  EXPECT_EQ(index->WriteAt(0, "abcdef", 6), 0);
+  EXPECT_EQ(index->Truncate(2), 0);
+  EXPECT_EQ(ReadAll(*index), "ab");
+  EXPECT_EQ(index->WriteAt(5, "x", 1), 0);
+  EXPECT_EQ(ReadAll(*index), std::string("ab\0\0\0x", 6));
+}
+
 TEST_F(CheckFilesTest, OnlyTheNamedPathsReachTheDisk) {
   files.AllowDiskWrites({dir.File("_P1.NET.VX2CHK"), dir.File("P1.NET")});
   auto temp = Open("_P1.NET.VX2CHK", FileAccess::kReadWrite, true, true);
@@ -149,6 +168,135 @@ TEST_F(CheckFilesTest, ALockThatAnotherProgramHoldsIsRecorded) {
   EXPECT_EQ(f->Lock(false), err::kPermissionDenied);
   EXPECT_TRUE(files.LockRefused(dir.File("P1.NET")));
   EXPECT_FALSE(files.LockRefused(dir.File("P2.NET")));
+}
+
+// The viewer checks after each lock that the name still names the file it
+// locked: every name of a check gives the key of the file Open gives.
+TEST_F(CheckFilesTest, ANameGivesTheKeyOfTheFileItOpens) {
+  auto disk_file = Open("p1.net", FileAccess::kRead);
+  ASSERT_NE(disk_file, nullptr);
+  EXPECT_TRUE(disk_file->Key().Known());
+  EXPECT_EQ(files.KeyOf(dir.File("p1.net")), disk_file->Key());
+  EXPECT_EQ(files.KeyOf(dir.File("P1.NET")), disk.KeyOf(dir.File("P1.NET")));
+  EXPECT_FALSE(files.KeyOf(dir.File("NONE.NET")).Known());
+
+  // Files made in memory have keys of their own, which a rename takes
+  // along.
+  auto index = Open("P1.VX2", FileAccess::kReadWrite, true, true);
+  auto other = Open("P3.VX2", FileAccess::kReadWrite, true, true);
+  ASSERT_NE(index, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(index->Key().Known());
+  EXPECT_EQ(files.KeyOf(dir.File("p1.vx2")), index->Key());
+  EXPECT_NE(index->Key(), other->Key());
+  EXPECT_NE(index->Key(), disk_file->Key());
+  ASSERT_EQ(files.Rename(dir.File("P1.VX2"), dir.File("P9.VX2")), 0);
+  EXPECT_EQ(files.KeyOf(dir.File("P9.VX2")), index->Key());
+  EXPECT_FALSE(files.KeyOf(dir.File("P1.VX2")).Known());
+
+  // A deleted file of the disk is no file for the check; made anew, it is
+  // a file in memory.
+  dir.Write("P2.NET", std::string("x"));
+  const FileKey on_disk = disk.KeyOf(dir.File("P2.NET"));
+  ASSERT_EQ(files.Delete(dir.File("P2.NET")), 0);
+  EXPECT_FALSE(files.KeyOf(dir.File("P2.NET")).Known());
+  auto again = Open("P2.NET", FileAccess::kReadWrite, true, true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(files.KeyOf(dir.File("P2.NET")), again->Key());
+  EXPECT_NE(again->Key(), on_disk);
+  // The paths of a repair's replacement are the disk's.
+  files.AllowDiskWrites({dir.File("P2.NET")});
+  EXPECT_EQ(files.KeyOf(dir.File("P2.NET")), on_disk);
+}
+
+// The viewer's FOpen, with locks, on every kind of file a check has: none
+// seems moved to another file, so none is tried again and given up.
+TEST(CheckFilesFOpenTest, OpensEveryKindOfFileAtTheFirstTry) {
+  test::TempDir dir;
+  dir.Write("CONFIG.DAT", std::string("config"));
+  dir.Write("P1.VX2", std::string("an old index"));
+  test::TestClock clock;
+  CheckPlatform p(&clock);
+  BbsSetup setup;
+  setup.host.sharing = true;
+  setup.set.max_retry = 1;
+  std::unique_ptr<App> app = NewApp(p, setup);
+  const std::string config = dir.File("CONFIG.DAT");
+  const std::string index = dir.File("P1.VX2");
+  const int16_t read = FOpen(*app, "B", config, 0, true);
+  EXPECT_NE(read, 0);
+  // The old index is deleted (hidden) and made anew in memory.
+  const int16_t made = FCreate(*app, "B", index);
+  ASSERT_NE(made, 0);
+  ASSERT_EQ(FFile(*app, made)->Put(1, "abc", 3), 0);
+  // Opened again under a second number, it sees what the first one still
+  // buffers.
+  const int16_t second = FOpen(*app, "B", index, 0, true);
+  ASSERT_NE(second, 0);
+  char got[3] = {};
+  ASSERT_EQ(FFile(*app, second)->Get(1, got, 3), 0);
+  EXPECT_EQ(std::string(got, 3), "abc");
+  EXPECT_EQ(p.console.LastError(), "");
+  for (int16_t fn : {read, made, second}) FClose(*app, fn);
+  EXPECT_EQ(dir.Read("P1.VX2"), "an old index");
+}
+
+// What a copy is asked to change beyond its bytes (permission bits, a
+// copy inside the kernel, gathered writes) stays in the check too.
+TEST_F(CheckFilesTest, ACopyKeepsItsAttributesAndCopiesToItself) {
+  const std::string path = dir.File("P1.NET");
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  files.SetExclusiveLocks(true);
+  auto f = Open("P1.NET", FileAccess::kReadWrite);
+  ASSERT_NE(f, nullptr);
+  FileAttributes a;
+  ASSERT_TRUE(f->Attributes(&a));
+  EXPECT_EQ(a.mode, 0660u);
+  a.mode = 0600;
+  EXPECT_EQ(f->SetAttributes(a), 0);
+  FileAttributes now;
+  ASSERT_TRUE(f->Attributes(&now));
+  EXPECT_EQ(now.mode, 0600u);
+
+  const ByteSpan pieces[] = {{"ab", 2}, {"cd", 2}};
+  EXPECT_EQ(f->WriteGathered(1, pieces, 2), 0);
+  dir.Write("SOURCE", std::string("XYZ"));
+  OpenRequest r;
+  r.path = dir.File("SOURCE");
+  std::unique_ptr<PlatformFile> source;
+  ASSERT_EQ(disk.Open(r, &source), 0);
+  int64_t copied = -1;
+  EXPECT_EQ(f->CopyFrom(*source, 0, 6, 3, &copied), 0);
+  EXPECT_EQ(copied, 0);  // the caller reads and writes it instead
+  EXPECT_EQ(ReadAll(*f), "0abcd56789");
+
+  // Closing in the background closes at once: its lock goes with it.
+  ASSERT_EQ(f->Lock(true), 0);
+  EXPECT_FALSE(test::OtherProcessCanLock(path, false));
+  files.CloseInBackground(std::move(f));
+  EXPECT_TRUE(test::OtherProcessCanLock(path, true));
+  struct stat st = {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  EXPECT_EQ(dir.Read("P1.NET"), "0123456789");
+}
+
+// A file the viewer writes without following a link planted at its name
+// (the error log) is refused as the disk refuses it.
+TEST_F(CheckFilesTest, ALinkAtTheNameIsRefusedWhereTheDiskRefusesIt) {
+  std::filesystem::create_symlink(dir.File("P1.NET"), dir.File("ERRLOG.VX2"));
+  OpenRequest r;
+  r.path = dir.File("ERRLOG.VX2");
+  r.access = FileAccess::kWrite;
+  r.create = true;
+  r.no_follow = true;
+  std::unique_ptr<PlatformFile> f;
+  const int refused = disk.Open(r, &f);
+  EXPECT_NE(refused, 0);
+  EXPECT_EQ(files.Open(r, &f), refused);
+  r.no_follow = false;
+  ASSERT_EQ(files.Open(r, &f), 0);
+  EXPECT_EQ(ReadAll(*f), "0123456789");
 }
 
 }  // namespace

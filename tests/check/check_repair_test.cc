@@ -1,14 +1,18 @@
 // --repair: the same packet bytes as the viewer's pre-scan with
-// AUTO_REPAIR=YES, a packet that cannot be locked left alone, and a
-// process killed during a repair leaving the old or the new packet whole.
+// AUTO_REPAIR=YES, a packet that cannot be locked left alone, the new
+// packet given the old one's mode and owner, a program waiting for the
+// lock finding the new packet, and a process killed during a repair
+// leaving the old or the new packet whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "check/check_bbs.h"
@@ -50,17 +54,26 @@ struct Repaired {
   RepairOutcome outcome;
   Bytes bytes;
   std::map<std::string, std::string> tree;  // the directory afterwards
+  struct stat st = {};                      // the packet's afterwards
+};
+
+struct RepairSetup {
+  bool sharing = true;
+  Clock* clock = nullptr;  // nullptr: a test clock
+  // Called with the packet's path before the repair.
+  std::function<void(const std::string&)> before;
 };
 
 Repaired CheckRepair(const std::string& name, const Bytes& bytes,
-                     bool sharing = true) {
+                     const RepairSetup& how = {}) {
   test::TempDir dir;
   fixture::WriteFile(dir.File(name), bytes);
-  test::TestClock clock;
-  CheckPlatform platform(&clock);
+  if (how.before) how.before(dir.File(name));
+  test::TestClock test_clock;
+  CheckPlatform platform(how.clock != nullptr ? how.clock : &test_clock);
   BbsSetup setup;
   setup.start.start_dir = dir.path();
-  setup.host.sharing = sharing;
+  setup.host.sharing = how.sharing;
   MakeCheckSettings(setup);
   PacketJob job;
   job.setup = &setup;
@@ -72,6 +85,7 @@ Repaired CheckRepair(const std::string& name, const Bytes& bytes,
   r.outcome = RepairPacket(platform, job);
   r.bytes = fixture::ToBytes(dir.Read(name));
   r.tree = test::TreeSums(dir.path());
+  ::stat(dir.File(name).c_str(), &r.st);
   return r;
 }
 
@@ -115,34 +129,133 @@ TEST(CheckRepairTest, ACleanPacketOrOneOfNoValidItemIsNotWritten) {
 
   // Without locks a repair would not be safe.
   const auto damaged = test::DamagedPackets();
-  const Repaired u = CheckRepair("S17.HLD", damaged.at("S17.HLD"), false);
+  RepairSetup unlocked;
+  unlocked.sharing = false;
+  const Repaired u = CheckRepair("S17.HLD", damaged.at("S17.HLD"), unlocked);
   EXPECT_EQ(u.outcome.status, S::kRefused);
   EXPECT_EQ(u.bytes, damaged.at("S17.HLD"));
 }
 
 TEST(CheckRepairTest, APacketThatCannotBeLockedIsLeftAloneAndReported) {
-  test::TempDir dir;
-  const test::CheckBbs bbs(dir.path());
-  // Another program reads the packet: the check may, the repair may not.
-  test::LockHolder reader(bbs.Path("NET1/S17.HLD"), false);
-  ASSERT_TRUE(reader.holding());
-  test::TestClock clock;
-  RunOptions options;
-  options.repair = true;
-  options.clock = &clock;
-  const CheckReport r = RunCheck({dir.path() + "/NET1"}, options);
-  bool seen = false;
-  for (const PacketReport& p : r.paths[0].packets) {
-    if (p.file != "S17.HLD") continue;
-    seen = true;
-    EXPECT_EQ(p.result, Result::kRepairable);
-    ASSERT_TRUE(p.repair.has_value());
-    EXPECT_EQ(p.repair->status, RepairOutcome::Status::kBusy);
+  // Another program reads the packet, with either kind of lock: the check
+  // may, the repair may not.
+  for (const test::LockKind kind :
+       {test::LockKind::kRecord, test::LockKind::kFlock}) {
+    SCOPED_TRACE(kind == test::LockKind::kFlock ? "flock" : "record lock");
+    test::TempDir dir;
+    const test::CheckBbs bbs(dir.path());
+    test::LockHolder reader(bbs.Path("NET1/S17.HLD"), false, kind);
+    ASSERT_TRUE(reader.holding());
+    test::TestClock clock;
+    RunOptions options;
+    options.repair = true;
+    options.clock = &clock;
+    const CheckReport r = RunCheck({dir.path() + "/NET1"}, options);
+    bool seen = false;
+    for (const PacketReport& p : r.paths[0].packets) {
+      if (p.file != "S17.HLD") continue;
+      seen = true;
+      EXPECT_EQ(p.result, Result::kRepairable);
+      ASSERT_TRUE(p.repair.has_value());
+      EXPECT_EQ(p.repair->status, RepairOutcome::Status::kBusy);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(fixture::ToBytes(dir.Read("NET1/S17.HLD")),
+              bbs.packets.at("NET1/S17.HLD"));
+    EXPECT_EQ(ExitStatus(r), 2);
   }
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(fixture::ToBytes(dir.Read("NET1/S17.HLD")),
-            bbs.packets.at("NET1/S17.HLD"));
-  EXPECT_EQ(ExitStatus(r), 2);
+}
+
+// The network software must keep its access to a repaired packet: it has
+// the old one's permission bits, and its owner and group where the process
+// may set them (as root: a packet of another user).
+TEST(CheckRepairTest, ARepairedPacketKeepsModeOwnerAndGroup) {
+  using S = RepairOutcome::Status;
+  const Bytes damaged = test::DamagedPackets().at("S17.HLD");
+  RepairSetup how;
+  how.before = [](const std::string& path) { ::chmod(path.c_str(), 0660); };
+  const Repaired mode = CheckRepair("S17.HLD", damaged, how);
+  ASSERT_EQ(mode.outcome.status, S::kRepaired) << mode.outcome.message;
+  EXPECT_EQ(mode.st.st_mode & 07777, 0660u);
+
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a packet to another user needs root";
+  }
+  bool given = false;
+  how.before = [&](const std::string& path) {
+    ::chmod(path.c_str(), 0660);
+    given = ::chown(path.c_str(), 4321, 4322) == 0;
+  };
+  const Repaired owner = CheckRepair("S17.HLD", damaged, how);
+  if (!given) GTEST_SKIP() << "owners cannot be changed on this file system";
+  ASSERT_EQ(owner.outcome.status, S::kRepaired) << owner.outcome.message;
+  EXPECT_EQ(owner.bytes, mode.bytes);
+  EXPECT_EQ(owner.st.st_mode & 07777, 0660u);
+  EXPECT_EQ(owner.st.st_uid, 4321u);
+  EXPECT_EQ(owner.st.st_gid, 4322u);
+}
+
+// A clock that, read for the first time while the packet is locked (its
+// pre-scan under way), starts another program that waits for the packet's
+// lock to append an item, and goes on once that program waits.
+class AppenderAtTheLock : public Clock {
+ public:
+  explicit AppenderAtTheLock(Bytes item) : item_(std::move(item)) {}
+  int64_t NowMs() override {
+    if (child_ <= 0 && !path.empty() && test::SomeoneHolds(path)) Start();
+    return clock_.NowMs();
+  }
+  // The program's exit status (0: it appended); -1 when it never started.
+  int Finish() {
+    int status = 0;
+    if (child_ <= 0 || ::waitpid(child_, &status, 0) != child_) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string path;     // the packet
+  bool waited = false;  // the program waited while the check held the lock
+
+ private:
+  void Start() {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = test::StartAppender(path, item_, ready[1]);
+    char c = 0;
+    const bool started = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    for (int i = 0; started && i < 5000 && !waited; ++i) {
+      waited = test::SomeoneWaitsFor(path);
+      if (!waited) ::usleep(1000);
+    }
+  }
+
+  Bytes item_;
+  pid_t child_ = 0;
+  test::TestClock clock_;
+};
+
+// A program that waits for the packet's lock during a repair gets it only
+// once the repaired packet is in place: what it appends then is in the new
+// packet, not lost with the old one.
+TEST(CheckRepairTest, AProgramWaitingForTheLockAppendsToTheRepairedPacket) {
+  const Bytes damaged = test::DamagedPackets().at("S17.HLD");
+  const Repaired alone = CheckRepair("S17.HLD", damaged);
+  ASSERT_EQ(alone.outcome.status, RepairOutcome::Status::kRepaired);
+  fixture::Item item;
+  item.text = "appended by the network software";
+  const Bytes appended = item.Encode();
+  AppenderAtTheLock clock(appended);
+  RepairSetup how;
+  how.clock = &clock;
+  how.before = [&](const std::string& path) { clock.path = path; };
+  const Repaired r = CheckRepair("S17.HLD", damaged, how);
+  EXPECT_EQ(clock.Finish(), 0);
+  EXPECT_TRUE(clock.waited);
+  EXPECT_EQ(r.outcome.status, RepairOutcome::Status::kRepaired);
+  Bytes want = alone.bytes;
+  want.insert(want.end(), appended.begin(), appended.end());
+  EXPECT_TRUE(r.bytes == want) << "the appended item is lost";
 }
 
 // A big damaged packet: valid items with junk between some of them.

@@ -173,14 +173,19 @@ TEST_F(CheckReportTest, EveryFileOfTheTreeIsByteForByteAsBefore) {
 }
 
 TEST_F(CheckReportTest, APacketHeldExclusivelyByAnotherProcessIsBusy) {
-  test::LockHolder holder(bbs.Path("NET1/S17.HLD"), true);
-  ASSERT_TRUE(holder.holding());
-  const CheckReport r = Run({dir.path()});
-  const PacketReport& p = Packet(r, "S17.HLD");
-  EXPECT_EQ(p.result, Result::kBusy);
-  EXPECT_EQ(p.message, "TIMEOUT - Unable to open S17.HLD!");
-  EXPECT_EQ(Packet(r, "P1.NET").result, Result::kClean);
-  EXPECT_EQ(ExitStatus(r), 2);
+  // Other programs lock with a record lock or with a BSD flock.
+  for (const test::LockKind kind :
+       {test::LockKind::kRecord, test::LockKind::kFlock}) {
+    SCOPED_TRACE(kind == test::LockKind::kFlock ? "flock" : "record lock");
+    test::LockHolder holder(bbs.Path("NET1/S17.HLD"), true, kind);
+    ASSERT_TRUE(holder.holding());
+    const CheckReport r = Run({dir.path()});
+    const PacketReport& p = Packet(r, "S17.HLD");
+    EXPECT_EQ(p.result, Result::kBusy);
+    EXPECT_EQ(p.message, "TIMEOUT - Unable to open S17.HLD!");
+    EXPECT_EQ(Packet(r, "P1.NET").result, Result::kClean);
+    EXPECT_EQ(ExitStatus(r), 2);
+  }
   // A shared lock (another reader) does not stop the check.
   test::LockHolder reader(bbs.Path("NET2/P4.NET"), false);
   ASSERT_TRUE(reader.holding());

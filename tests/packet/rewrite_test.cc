@@ -1,6 +1,5 @@
 #include "packet/rewrite.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,8 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -608,53 +605,6 @@ TEST_F(RewriteTest, APacketShorterThanItsIndexIsLeftAsItIs) {
   EXPECT_EQ(t.Text(21, 6, 40), "Error: Unable to rewrite TestNet P1.NET!");
 }
 
-// Another program that waits for the packet's lock as the network software
-// does (blocking), then checks that the name still names the file it
-// locked (opening it again when not) and appends an item. It writes one
-// byte to `ready` just before it starts to wait.
-pid_t StartAppender(const std::string& path, const Bytes& item, int ready) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  for (int round = 0; round < 8; ++round) {
-    const int fd = ::open(path.c_str(), O_RDWR);
-    if (fd < 0) ::_exit(2);
-    if (round == 0) (void)!::write(ready, "r", 1);
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLKW, &fl) != 0) ::_exit(3);
-    struct stat locked = {}, named = {};
-    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
-      const bool ok = ::pwrite(fd, item.data(), item.size(), locked.st_size) ==
-                      static_cast<ssize_t>(item.size());
-      ::_exit(ok ? 0 : 4);
-    }
-    ::close(fd);
-  }
-  ::_exit(5);
-}
-
-// Whether some process waits for a lock on the file (the kernel's table of
-// locks marks waiters with "->").
-bool SomeoneWaitsFor(const std::string& path) {
-  struct stat st = {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-  std::ifstream in("/proc/locks");
-  const std::string locks((std::istreambuf_iterator<char>(in)),
-                          std::istreambuf_iterator<char>());
-  size_t at = 0;
-  while ((at = locks.find("->", at)) != std::string::npos) {
-    const size_t end = locks.find('\n', at);
-    if (locks.substr(at, end - at).find(inode) != std::string::npos) {
-      return true;
-    }
-    at = end;
-  }
-  return false;
-}
-
 // A program that waits for the packet's lock while it is rewritten gets it
 // only once the new packet is in place: what it appends then is in the new
 // packet, not lost with the old one.
@@ -671,13 +621,15 @@ TEST_F(RewriteTest, AProgramWaitingForTheLockAppendsToTheNewPacket) {
     Flag(1, kFlagDeleted);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = StartAppender(path, appended.Encode(), ready[1]);
+    const pid_t child = test::StartAppender(path, appended.Encode(), ready[1]);
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
     ::close(ready[1]);
-    for (int i = 0; i < 5000 && !SomeoneWaitsFor(path); ++i) ::usleep(1000);
-    ASSERT_TRUE(SomeoneWaitsFor(path));
+    for (int i = 0; i < 5000 && !test::SomeoneWaitsFor(path); ++i) {
+      ::usleep(1000);
+    }
+    ASSERT_TRUE(test::SomeoneWaitsFor(path));
     Run();
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace vx2::test {
 namespace {
@@ -22,6 +26,30 @@ bool LockInChild(const std::string& path, bool exclusive,
   fl.l_start = 0;
   fl.l_len = 0;
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether the kernel's table of locks has a line on the file that waits
+// (`waiting`) or holds.
+bool LockLineOn(const std::string& path, bool waiting) {
+  struct stat st = {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  // By its inode only: on some file systems the table's device is not the
+  // one stat tells.
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  std::ifstream in("/proc/locks");
+  const std::string locks((std::istreambuf_iterator<char>(in)),
+                          std::istreambuf_iterator<char>());
+  for (size_t at = 0; at < locks.size();) {
+    size_t end = locks.find('\n', at);
+    if (end == std::string::npos) end = locks.size();
+    const std::string line = locks.substr(at, end - at);
+    if (line.find(inode) != std::string::npos &&
+        (line.find("->") != std::string::npos) == waiting) {
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,5 +96,33 @@ bool OtherProcessCanLock(const std::string& path, bool exclusive,
   if (::waitpid(pid, &status, 0) != pid) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+pid_t StartAppender(const std::string& path, const fixture::Bytes& item,
+                    int ready) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (int round = 0; round < 8; ++round) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    if (fd < 0) ::_exit(2);
+    if (round == 0) (void)!::write(ready, "r", 1);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLKW, &fl) != 0) ::_exit(3);
+    struct stat locked = {}, named = {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+      const bool ok = ::pwrite(fd, item.data(), item.size(), locked.st_size) ==
+                      static_cast<ssize_t>(item.size());
+      ::_exit(ok ? 0 : 4);
+    }
+    ::close(fd);
+  }
+  ::_exit(5);
+}
+
+bool SomeoneWaitsFor(const std::string& path) { return LockLineOn(path, true); }
+
+bool SomeoneHolds(const std::string& path) { return LockLineOn(path, false); }
 
 }  // namespace vx2::test

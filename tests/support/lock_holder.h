@@ -1,11 +1,16 @@
-// Another process that holds a file locked, the way the BBS's programs do:
-// a child process takes a whole-file open-file-description lock (or a BSD
-// flock, as other Linux programs do) and keeps it until the holder is
-// destroyed.
+// Other processes that use a file's locks the way the BBS's programs do: a
+// child process that takes a whole-file open-file-description lock (or a
+// BSD flock, as other Linux programs do) and keeps it until the holder is
+// destroyed; one that waits for the lock and then appends; and what the
+// kernel's table of locks tells about a file.
 #ifndef VX2_TESTS_SUPPORT_LOCK_HOLDER_H_
 #define VX2_TESTS_SUPPORT_LOCK_HOLDER_H_
 
+#include <sys/types.h>
+
 #include <string>
+
+#include "fixtures/bytes.h"
 
 namespace vx2::test {
 
@@ -32,6 +37,20 @@ class LockHolder {
 // once).
 bool OtherProcessCanLock(const std::string& path, bool exclusive,
                          LockKind kind = LockKind::kRecord);
+
+// Another program that waits for the file's lock as the network software
+// does (blocking), then checks that the name still names the file it
+// locked (opening it again when not) and appends `item`. It writes one
+// byte to `ready` just before it starts to wait. Its exit status is 0 when
+// it appended.
+pid_t StartAppender(const std::string& path, const fixture::Bytes& item,
+                    int ready);
+
+// Whether some process waits for a lock on the file (the kernel's table of
+// locks marks waiters with "->").
+bool SomeoneWaitsFor(const std::string& path);
+// Whether some process holds a lock on the file.
+bool SomeoneHolds(const std::string& path);
 
 }  // namespace vx2::test
 
