@@ -62,6 +62,8 @@ struct RepairSetup {
   Clock* clock = nullptr;  // nullptr: a test clock
   // Called with the packet's path before the repair.
   std::function<void(const std::string&)> before;
+  // Called after the repair, before the packet is read back.
+  std::function<void()> after;
 };
 
 Repaired CheckRepair(const std::string& name, const Bytes& bytes,
@@ -83,6 +85,7 @@ Repaired CheckRepair(const std::string& name, const Bytes& bytes,
   job.host_node = test::kBriqHost;
   Repaired r;
   r.outcome = RepairPacket(platform, job);
+  if (how.after) how.after();
   r.bytes = fixture::ToBytes(dir.Read(name));
   r.tree = test::TreeSums(dir.path());
   ::stat(dir.File(name).c_str(), &r.st);
@@ -249,8 +252,12 @@ TEST(CheckRepairTest, AProgramWaitingForTheLockAppendsToTheRepairedPacket) {
   RepairSetup how;
   how.clock = &clock;
   how.before = [&](const std::string& path) { clock.path = path; };
+  // The other program appends once it has the lock: the packet is read
+  // back after it is done.
+  int appender_status = -1;
+  how.after = [&] { appender_status = clock.Finish(); };
   const Repaired r = CheckRepair("S17.HLD", damaged, how);
-  EXPECT_EQ(clock.Finish(), 0);
+  EXPECT_EQ(appender_status, 0);
   EXPECT_TRUE(clock.waited);
   EXPECT_EQ(r.outcome.status, RepairOutcome::Status::kRepaired);
   Bytes want = alone.bytes;
