@@ -1,8 +1,8 @@
 #include "check/item_census.h"
 
 #include <algorithm>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "items/helpers.h"
 #include "items/index_record.h"
@@ -28,7 +28,6 @@ bool SubtypeSeparates(uint32_t main_type) {
   return (main_type >= 16 && main_type <= 19) || main_type == 26;
 }
 
-using RowKey = std::tuple<uint32_t, uint32_t, std::string>;
 const std::string kNone;
 
 }  // namespace
@@ -38,6 +37,17 @@ CensusTaker::CensusTaker(App& app)
       now_(Stamp(app)),
       nodes_(app.nodes.Loaded()),
       known_(nodes_ ? 65536 : 0, -1) {}
+
+int32_t CensusTaker::SubtypeNumber(const std::string& subtype) {
+  // Items of one sub often follow each other.
+  if (!subtypes_.empty() && subtypes_.back() == subtype) {
+    return static_cast<int32_t>(subtypes_.size()) - 1;
+  }
+  const auto [at, added] = subtype_numbers_.try_emplace(
+      subtype, static_cast<int32_t>(subtypes_.size()));
+  if (added) subtypes_.push_back(subtype);
+  return at->second;
+}
 
 bool CensusTaker::Known(uint16_t node) {
   int8_t& k = known_[node];
@@ -53,10 +63,7 @@ CensusTaker::Seen CensusTaker::Describe(const CurrentItem& item) {
   s.minor_type = static_cast<uint16_t>(item.minor_type);
   s.dest_count = item.header.dest_count;
   s.days = AgeHours(now_, item.header.stamp) / kHoursPerDay;
-  if (SubtypeSeparates(item.main_type)) {
-    s.subtype = static_cast<int32_t>(subtypes_.size());
-    subtypes_.push_back(item.subtype);
-  }
+  if (SubtypeSeparates(item.main_type)) s.subtype = SubtypeNumber(item.subtype);
   s.unknown_at = static_cast<uint32_t>(unknown_.size());
   if (nodes_) {
     // 0 names no node: the destination of a blanked item.
@@ -89,13 +96,18 @@ void CensusTaker::Taken(ScanState& state, int32_t n, const ItemHeader& header) {
 
 bool CensusTaker::Finish(Census* out) {
   *out = Census{};
-  std::map<RowKey, TypeRow> rows;
-  std::map<RowKey, int32_t> first_item;
+  // The rows by main type, minor type and subtype number.
+  std::vector<Counted> counted;
+  std::unordered_map<uint64_t, size_t> row_at;
+  const auto key_of = [](const Seen& s) {
+    return uint64_t{s.main_type} << 48 | uint64_t{s.minor_type} << 32 |
+           static_cast<uint32_t>(s.subtype + 1);
+  };
   std::vector<UnknownNode>& nodes = out->unknown.nodes;
-  std::map<uint16_t, size_t> node_at;
+  std::unordered_map<uint16_t, size_t> node_at;
   const int32_t count = app_.pkt.item_count;
   TypeRow* row = nullptr;
-  const std::string* row_subtype = nullptr;
+  uint64_t row_key = 0;
   for (int32_t n = 1; n <= count; ++n) {
     IndexRecord r;
     if (ReadIndex(app_, n, &r) != err::kNone) return false;
@@ -113,30 +125,30 @@ bool CensusTaker::Finish(Census* out) {
                          2 * int64_t{std::max<int16_t>(0, s.dest_count)} +
                          s.text_length;
     // Items of one type often follow each other.
-    const std::string& subtype =
-        s.subtype >= 0 ? subtypes_[static_cast<size_t>(s.subtype)] : kNone;
-    if (row == nullptr || row->main_type != s.main_type ||
-        row->minor_type != s.minor_type || *row_subtype != subtype) {
-      auto [it, fresh] =
-          rows.try_emplace(RowKey{s.main_type, s.minor_type, subtype});
-      row = &it->second;
-      row_subtype = &std::get<2>(it->first);
+    const uint64_t key = key_of(s);
+    if (row == nullptr || row_key != key) {
+      auto [it, fresh] = row_at.try_emplace(key, counted.size());
       if (fresh) {
-        row->main_type = s.main_type;
-        row->minor_type = s.minor_type;
-        row->subtype = s.main_type == 3 || s.main_type == 5
-                           ? std::to_string(s.minor_type)
-                           : subtype;
-        row->newest_days = days;
-        first_item[it->first] = n;
+        Counted c;
+        c.row.main_type = s.main_type;
+        c.row.minor_type = s.minor_type;
+        c.row.subtype =
+            s.main_type == 3 || s.main_type == 5 ? std::to_string(s.minor_type)
+            : s.subtype >= 0 ? subtypes_[static_cast<size_t>(s.subtype)]
+                             : kNone;
+        c.row.newest_days = days;
+        c.subtype = s.subtype;
+        c.first_item = n;
+        counted.push_back(std::move(c));
       }
+      row = &counted[it->second].row;
+      row_key = key;
     }
     ++row->count;
     row->bytes += size;
     row->oldest_days = std::max(row->oldest_days, days);
     row->newest_days = std::min(row->newest_days, days);
     if (s.unknown_count == 0) continue;
-
     UnknownDestinations& u = out->unknown;
     if (u.first_items.size() < UnknownDestinations::kMaxListed) {
       u.first_items.push_back(n);
@@ -159,9 +171,19 @@ bool CensusTaker::Finish(Census* out) {
       e.newest_days = std::min(e.newest_days, age);
     }
   }
-  for (auto& [key, row] : rows) {
-    row.label = ItemName(app_, first_item[key], row.main_type, row.minor_type);
-    out->types.push_back(std::move(row));
+  // In the summary's order: by main type, minor type and sub's name.
+  const auto name = [&](const Counted& c) -> const std::string& {
+    return c.subtype >= 0 ? subtypes_[static_cast<size_t>(c.subtype)] : kNone;
+  };
+  std::sort(counted.begin(), counted.end(),
+            [&](const Counted& a, const Counted& b) {
+              return std::tie(a.row.main_type, a.row.minor_type, name(a)) <
+                     std::tie(b.row.main_type, b.row.minor_type, name(b));
+            });
+  for (Counted& c : counted) {
+    c.row.label =
+        ItemName(app_, c.first_item, c.row.main_type, c.row.minor_type);
+    out->types.push_back(std::move(c.row));
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "check/check_report.h"
@@ -51,9 +52,17 @@ class CensusTaker : public ScanObserver {
     uint16_t unknown_count = 0;
     int32_t subtype = -1;  // index into subtypes_ for the sub traffic
   };
+  // A row of the census as it is counted, before the rows are sorted.
+  struct Counted {
+    TypeRow row;
+    int32_t subtype = -1;  // as in Seen
+    int32_t first_item = 0;
+  };
 
   Seen Describe(const CurrentItem& item);
   bool Known(uint16_t node);
+  // The number of a sub's name in subtypes_, which holds each name once.
+  int32_t SubtypeNumber(const std::string& subtype);
 
   App& app_;
   int64_t now_;
@@ -62,6 +71,7 @@ class CensusTaker : public ScanObserver {
   std::vector<Seen> seen_;     // by item number - 1
   std::vector<uint16_t> unknown_;
   std::vector<std::string> subtypes_;
+  std::unordered_map<std::string, int32_t> subtype_numbers_;
   CurrentItem item_;  // decoded as GetItem decodes
 };
 

@@ -255,10 +255,15 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
                      bool no_follow = false) {
   try {
     if (record_length <= 0) record_length = kDefaultRecordLength;
-    if (must_exist && app.sys.fs.Resolve(name).empty()) return 0;
+    // A file that must exist and is missing gives 0 without a word. It is
+    // looked for only when an open fails: an open that succeeds found it.
+    const auto missing = [&] {
+      return must_exist && app.sys.fs.Resolve(name).empty();
+    };
     const std::string short_name = ShortName(name);
     const int fn = FreeNumber(app);
     if (fn == 0) {
+      if (missing()) return 0;
       ErrLog(app, err::kTooManyFiles, "FOpen");
       return 0;
     }
@@ -278,6 +283,7 @@ int16_t OpenNumbered(App& app, std::string_view mode_code,
         app.files.slots[static_cast<size_t>(fn)] = std::move(file);
         return static_cast<int16_t>(fn);
       }
+      if (missing()) return 0;
       // A name that must be new and exists: nothing to wait for.
       if (error == err::kFileExists && exclusive && !replace_old) return 0;
       switch (Classify(error)) {

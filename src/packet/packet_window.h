@@ -15,7 +15,7 @@ namespace vx2 {
 
 class PacketWindow {
  public:
-  static constexpr size_t kDefaultSize = size_t{1} << 20;
+  static constexpr size_t kDefaultSize = size_t{128} << 10;
 
   PacketWindow(PlatformFile& file, int64_t length,
                size_t window_size = kDefaultSize);

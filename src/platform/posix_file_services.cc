@@ -46,7 +46,13 @@ bool CopyRefused(int e) {
 
 class PosixFile : public PlatformFile {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  // `st` is what fstat told of the descriptor when it was opened: which
+  // file it is and its kind never change while it is open.
+  PosixFile(int fd, const struct stat& st)
+      : fd_(fd),
+        key_{static_cast<uint64_t>(st.st_dev),
+             static_cast<uint64_t>(st.st_ino)},
+        regular_(S_ISREG(st.st_mode)) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -160,17 +166,9 @@ class PosixFile : public PlatformFile {
     return SetLock(F_UNLCK);
   }
 
-  bool Regular() override {
-    struct stat st;
-    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-  }
+  bool Regular() override { return regular_; }
 
-  FileKey Key() override {
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) return FileKey{};
-    return FileKey{static_cast<uint64_t>(st.st_dev),
-                   static_cast<uint64_t>(st.st_ino)};
-  }
+  FileKey Key() override { return key_; }
 
   int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
                int64_t n, int64_t* copied) override {
@@ -225,6 +223,8 @@ class PosixFile : public PlatformFile {
   }
 
   int fd_;
+  const FileKey key_;
+  const bool regular_;
   bool flocked_ = false;  // holds a flock beside the record lock
 };
 
@@ -356,33 +356,48 @@ int PosixFileServices::Open(const OpenRequest& r,
       flags |= O_RDWR;
       break;
   }
-  if (r.create) flags |= O_CREAT;
   if (r.truncate) flags |= O_TRUNC;
-  if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
   if (r.no_follow) flags |= O_NOFOLLOW;
   if (r.path.empty() || r.path.find('\0') != std::string::npos) {
     return err::kBadFileName;
   }
-  // An exclusive creation never takes over an existing entry, nor makes a
-  // second one of the same DOS name in another case.
-  if (r.exclusive && !MatchPath(r.path).empty()) return err::kFileExists;
-  const std::string path =
-      r.exclusive ? MatchForCreate(r.path) : MatchExistingOrNew(r.path);
-  const int fd = ::open(path.c_str(), flags, 0644);
+  int fd = -1;
+  if (!r.exclusive) {
+    // The name as written names the file in nearly every open: then it is
+    // the file that matching the name would find, and the match (a look at
+    // each component) is spared. Without O_CREAT, so that a missing name
+    // is matched in another case before anything is created.
+    fd = ::open(r.path.c_str(), flags, 0644);
+  }
   if (fd < 0) {
-    const int e = LastError();
-    // A missing directory is "path not found", not a missing file.
-    if (e == err::kFileNotFound && !DirExists(DirOf(path))) {
-      return err::kPathNotFound;
+    if (r.create) flags |= O_CREAT;
+    if (r.exclusive) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+    // An exclusive creation never takes over an existing entry, nor makes
+    // a second one of the same DOS name in another case.
+    if (r.exclusive && !MatchPath(r.path).empty()) return err::kFileExists;
+    const std::string path =
+        r.exclusive ? MatchForCreate(r.path) : MatchExistingOrNew(r.path);
+    fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+      const int e = LastError();
+      // A missing directory is "path not found", not a missing file.
+      if (e == err::kFileNotFound && !DirExists(DirOf(path))) {
+        return err::kPathNotFound;
+      }
+      return e;
     }
-    return e;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int e = LastError();
+    ::close(fd);
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return err::kPathFileAccess;
   }
-  *file = std::make_unique<PosixFile>(fd);
+  *file = std::make_unique<PosixFile>(fd, st);
   return 0;
 }
 
@@ -452,8 +467,13 @@ int PosixFileServices::SyncDir(const std::string& dir) {
 }
 
 FileKey PosixFileServices::KeyOf(const std::string& path) {
-  const std::string found = MatchPath(path);
   struct stat st;
+  // The name as written first: when it names a file, matching finds it.
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
+    return FileKey{static_cast<uint64_t>(st.st_dev),
+                   static_cast<uint64_t>(st.st_ino)};
+  }
+  const std::string found = MatchPath(path);
   if (found.empty() || ::stat(found.c_str(), &st) != 0) return FileKey{};
   return FileKey{static_cast<uint64_t>(st.st_dev),
                  static_cast<uint64_t>(st.st_ino)};

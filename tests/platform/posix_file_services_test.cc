@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,55 @@ TEST(PosixFileServicesTest, CopiesGatheredWritesAttributesAndKeys) {
 
   EXPECT_TRUE(fs.KeyOf(dir.File("src")) == from->Key());
   EXPECT_FALSE(fs.KeyOf(dir.File("NONE")).Known());
+}
+
+// A name given in another case opens the file that is there, for every
+// kind of access, and never creates a second file of the exact name.
+TEST(PosixFileServicesTest, OpensThatMayCreateFindTheFileInAnotherCase) {
+  const struct {
+    FileAccess access;
+    bool truncate;
+    const char* left;  // what the file holds afterwards
+  } cases[] = {{FileAccess::kRead, false, "abc"},
+               {FileAccess::kReadWrite, false, "abc"},
+               {FileAccess::kWrite, false, "abc"},
+               {FileAccess::kReadWrite, true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.access) * 2 + c.truncate);
+    TempDir dir;
+    PosixFileServices fs;
+    dir.Write("data.dat", "abc");
+    OpenRequest r;
+    r.path = dir.File("DATA.DAT");
+    r.access = c.access;
+    r.create = true;
+    r.truncate = c.truncate;
+    std::unique_ptr<PlatformFile> f;
+    ASSERT_EQ(fs.Open(r, &f), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("DATA.DAT")));
+    EXPECT_EQ(dir.Read("data.dat"), c.left);
+    EXPECT_TRUE(f->Key() == fs.KeyOf(dir.File("data.dat")));
+  }
+}
+
+// An open file keeps its own key when its name goes to another file (the
+// check after a lock compares the two), and a link to nothing has none.
+TEST(PosixFileServicesTest, AnOpenFileKeepsItsKeyWhenItsNameIsReplaced) {
+  TempDir dir;
+  PosixFileServices fs;
+  dir.Write("PACK.NET", "old");
+  dir.Write("NEW.TMP", "new");
+  auto f = OpenRw(fs, dir.File("PACK.NET"));
+  const FileKey before = fs.KeyOf(dir.File("pack.net"));
+  ASSERT_TRUE(before.Known());
+  EXPECT_TRUE(f->Key() == before);
+  ASSERT_EQ(fs.Rename(dir.File("NEW.TMP"), dir.File("PACK.NET")), 0);
+  EXPECT_TRUE(f->Key() == before);
+  EXPECT_FALSE(fs.KeyOf(dir.File("PACK.NET")) == before);
+  EXPECT_TRUE(fs.KeyOf(dir.File("PACK.NET")).Known());
+  ASSERT_EQ(::symlink(dir.File("GONE").c_str(), dir.File("LINK").c_str()), 0);
+  EXPECT_FALSE(fs.KeyOf(dir.File("LINK")).Known());
+  EXPECT_FALSE(fs.KeyOf(dir.File("link")).Known());
 }
 
 TEST(PosixFileServicesTest, NoFollowRefusesALinkAndCloseInBackgroundCloses) {
