@@ -178,8 +178,11 @@ int TryOpen(App& app, const Attempt& a, std::unique_ptr<OpenFile>* out) {
   int e = OpenLocked(app, a, request, &file, &read_only, &lock);
   if (e != 0) return e;
   // "O" empties the file only once it is locked: a file that another
-  // program holds is never truncated under it.
-  if (a.mode == 'O') {
+  // program holds is never truncated under it. A file just created
+  // exclusively is empty: cutting it would only make the file system write
+  // all that follows to the disk when it is closed, as it does for a file
+  // emptied and written again.
+  if (a.mode == 'O' && !a.exclusive) {
     e = file->Truncate(0);
     if (e != 0) return e;
   }

@@ -185,15 +185,21 @@ void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   }
 }
 
-bool GetItem(App& app, int32_t n) {
+namespace {
+
+// GetItem's first half: the index record of item n into the current item
+// record. False (after the report) when it cannot be read.
+bool TakeRecord(App& app, int32_t& n) {
   OpenPacket& pkt = app.pkt;
   CurrentItem& item = app.item;
   if (n == 0) {
     n = 1;
     pkt.current = 1;
   }
-  OpenFile* packet = FFile(app, pkt.packet_fn);
-  if (packet == nullptr || FFile(app, pkt.index_fn) == nullptr) return false;
+  if (FFile(app, pkt.packet_fn) == nullptr ||
+      FFile(app, pkt.index_fn) == nullptr) {
+    return false;
+  }
 
   // The index record, decoded from where it was read rather than from the
   // copy just written (see ItemHeader::Decode).
@@ -213,18 +219,33 @@ bool GetItem(App& app, int32_t n) {
   IndexRecord::Decode(record, &item.index);
   // A record past the end of the index reads as zeros: no item there.
   if (item.index.position < 1) return ReadFailed(app, err::kBadRecordNumber);
+  return true;
+}
 
+}  // namespace
+
+bool GetItem(App& app, int32_t n) {
+  if (!TakeRecord(app, n)) return false;
+  OpenPacket& pkt = app.pkt;
+  CurrentItem& item = app.item;
   // The header, the destination list and the subtype bytes after it: kept
   // in memory once read, else read from the file.
   const uint8_t* head = CachedHead(app, n);
   if (head == nullptr) {
-    if (const int e = ReadHead(*packet, item.index.position, item.list_bytes);
+    if (const int e = ReadHead(*FFile(app, pkt.packet_fn), item.index.position,
+                               item.list_bytes);
         e != err::kNone) {
       return ReadFailed(app, e);
     }
     head = item.list_bytes.data();
   }
   DecodeHead(head, pkt.host_node, item);
+  return true;
+}
+
+bool GetItemWithHead(App& app, int32_t n, const uint8_t* head) {
+  if (!TakeRecord(app, n)) return false;
+  DecodeHead(head, app.pkt.host_node, app.item);
   return true;
 }
 

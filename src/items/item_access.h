@@ -60,6 +60,10 @@ struct CurrentItem {
 // Reads item n into the current item record (0 reads item 1 and makes it
 // current). False when reading failed.
 bool GetItem(App& app, int32_t n);
+// GetItem for a caller that has just read the item's first bytes itself,
+// as DecodeHead takes them, from where the index record says the item is:
+// the packet is not read again.
+bool GetItemWithHead(App& app, int32_t n, const uint8_t* head);
 
 // Fills the current item record from an item's first bytes as GetItem
 // reads them: the header, the destination list and the eight bytes after

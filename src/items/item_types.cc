@@ -291,6 +291,11 @@ std::string ItemName(App& app, int32_t item, uint32_t main_type,
   if (item < 1 || item > app.pkt.item_count || !GetItem(app, item)) {
     return kUnreadableLabel;
   }
+  return CurrentItemName(app, item, main_type, minor_type);
+}
+
+std::string CurrentItemName(App& app, int32_t item, uint32_t main_type,
+                            uint32_t minor_type) {
   app.item.qor_netup = false;
   std::string label = Label(app, item, main_type, minor_type);
   const size_t last = label.find_last_not_of(' ');

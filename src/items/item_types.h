@@ -22,6 +22,10 @@ inline constexpr char kUnreadableLabel[] = "(Unable to read item)";
 // current item's from node and to node become the host node, from user 0.
 std::string ItemName(App& app, int32_t item, uint32_t main_type,
                      uint32_t minor_type);
+// ItemName for the item that the current item record holds as read (by
+// GetItem or GetItemWithHead): it is not read again.
+std::string CurrentItemName(App& app, int32_t item, uint32_t main_type,
+                            uint32_t minor_type);
 
 // Whether the item (0 reads item 1) is a QOR NetUp item: main type 27,
 // method 0, at least 20 bytes of text that start with a record of a known

@@ -97,6 +97,15 @@ class Extraction {
     header_ = ItemHeader::Decode(bytes);
     const uint32_t main_type = header_.main_type;
     if (!Extractable(main_type) || header_.method != 0) return true;
+    // The item's first bytes as GetItem reads them (header, list and the
+    // subtype bytes after it, zeros past the end of the file), for its
+    // label: the packet is read once.
+    const size_t list =
+        2 * static_cast<size_t>(std::max<int16_t>(header_.dest_count, 0));
+    head_.resize(kHeaderSize + list + kSubNameBytes);
+    size_t head_got = 0;
+    head_whole_ = Read(r.position, head_.data(), head_.size(), &head_got) &&
+                  head_got >= kHeaderSize + list;
     // The text after the destination list (2 bytes an entry).
     const int64_t text_at =
         r.position + kHeaderSize +
@@ -179,7 +188,13 @@ class Extraction {
           .append(std::to_string(minor_type))
           .append(" [");
       const size_t label_at = type_.size();
-      type_.append(ItemName(app_, k, main_type, minor_type));
+      if (!head_whole_) {
+        type_.append(ItemName(app_, k, main_type, minor_type));
+      } else if (GetItemWithHead(app_, k, head_.data())) {
+        type_.append(CurrentItemName(app_, k, main_type, minor_type));
+      } else {
+        type_.append(kUnreadableLabel);
+      }
       std::replace(type_.begin() + label_at, type_.end(), '[', '(');
       std::replace(type_.begin() + label_at, type_.end(), ']', ')');
       type_.append("]");
@@ -202,10 +217,12 @@ class Extraction {
   App& app_;
   const Plan& plan_;
   ExtractOutput& out_;
-  int16_t reader_ = 0;        // the packet, for the texts
-  std::vector<char> buffer_;  // room for the texts, kept from item to item
-  ItemHeader header_;         // of the item being visited
-  HeaderFields fields_;       // its header fields
+  int16_t reader_ = 0;         // the packet, for the texts
+  std::vector<char> buffer_;   // room for the texts, kept from item to item
+  std::vector<uint8_t> head_;  // the first bytes of the item being visited
+  bool head_whole_ = false;    // the file holds its header and list whole
+  ItemHeader header_;          // of the item being visited
+  HeaderFields fields_;        // its header fields
   BodyScratch scratch_;
   std::string number_, type_, to_;
   int32_t written_ = 0;

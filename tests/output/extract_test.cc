@@ -500,6 +500,31 @@ TEST(ExtractTest, ALongTextIsExtractedWhole) {
   EXPECT_EQ(r.Out(), MailBlock(1, 1, "Long") + lines + "\r\n");
 }
 
+// The label in the header block takes the subtype from the bytes after an
+// item's destination list, as the viewer's label does.
+TEST(ExtractTest, TheLabelReadsTheSubtypeAfterTheDestinationList) {
+  Item by_name = Mail("Sub", "s\r\n", 26);
+  by_name.text = std::string("ARTS") + '\0' + by_name.text;
+  by_name.To({3, 4});
+  Item post = Mail("Post", "p\r\n", 3, 12);
+  post.To({5});
+  ExtractRig r;
+  r.t.app.set.safety = false;
+  r.LoadItems({by_name, post});
+  r.Type(kToLetter +
+         "\x1b"
+         "1\r\x1b"
+         "2\r");
+  ASSERT_EQ(r.Run(ExtractRequest::Range(false, false)), 2);
+  const std::string out = r.Out();
+  EXPECT_NE(out.find(Field("Type  ", "26/0 [Post By Name (SubType ARTS)]")),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(Field("Type  ", "3/12 [Post (SubType 12)]")),
+            std::string::npos)
+      << out;
+}
+
 // The filters of a range: the tag mark, the search mark with it, the
 // search form alone; deleted items only when asked for.
 TEST(ExtractTest, RangeFiltersAndDeletedItems) {
