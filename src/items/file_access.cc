@@ -343,7 +343,9 @@ void CloseNumbered(App& app, int16_t fn, bool replaced) {
   int error = file->Flush();
   const bool locked = file->Locked();
   const FileKey key = locked ? file->Raw().Key() : FileKey{};
-  if (locked) {
+  // A file closed in the background is unlocked first: its close comes
+  // later.
+  if (locked && (replaced || !file->Raw().CloseUnlocks())) {
     const int unlock = file->Raw().Unlock();
     if (error == 0) error = unlock;
   }

@@ -85,6 +85,9 @@ class PlatformFile {
   // kPermissionDenied.
   virtual int Lock(bool exclusive) = 0;
   virtual int Unlock() = 0;
+  // Whether closing the file (destroying this object) releases its locks
+  // at once by itself, so that an Unlock just before it can be left out.
+  virtual bool CloseUnlocks() const { return false; }
   virtual FileKey Key() { return FileKey{}; }
 
   // Copies n bytes of `source` from the 0-based source_offset to this file

@@ -160,6 +160,9 @@ class PosixFile : public PlatformFile {
     SetLock(F_UNLCK);
     return err::kPermissionDenied;
   }
+  // The last close of a descriptor drops its record lock and its flock
+  // before close returns; the program never shares its descriptors.
+  bool CloseUnlocks() const override { return fd_ >= 0; }
   int Unlock() override {
     if (flocked_) ::flock(fd_, LOCK_UN);
     flocked_ = false;
