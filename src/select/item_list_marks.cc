@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "items/item_access.h"
-#include "items/keyboard.h"
 #include "items/line_editor.h"
 #include "items/questions.h"
+#include "items/walk_poll.h"
 #include "select/item_flags.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
@@ -57,17 +57,9 @@ void WalkItems(App& app, const ItemRange& r,
                const std::function<void(int32_t)>& visit) {
   Message(app, 1, "Processing - Please stand by...");
   Message(app, 2, "");
-  const int32_t step = r.from <= r.to ? 1 : -1;
   const int64_t total = std::llabs(static_cast<int64_t>(r.to) - r.from) + 1;
-  int64_t done = 0;
-  for (int32_t i = r.from;; i += step) {
-    GetKey(app, kKeyPoll);  // the clock and the break key stay alive
-    if (ProgressDue(app)) ShowDone(app, done, total);
-    visit(i);
-    ++done;
-    if (i == r.to) break;
-  }
-  ShowDone(app, done, total);
+  WalkRange(app, r.from, r.to, visit,
+            [&](int64_t done) { ShowDone(app, done, total); });
 }
 
 void ItemListMassDelete(App& app) {

@@ -27,8 +27,8 @@ ItemRange AskItemRange(App& app, const std::string& verb);
 // Visits the items of a range from its first end to its second (backwards
 // when the first is larger) with "Processing - Please stand by..." on
 // message line 1 and the share done on line 2, drawn when ProgressDue
-// allows and once at the end. The keyboard is polled for every item, so
-// that the clock and the break key stay alive.
+// allows and once at the end. The keyboard is polled on the way
+// (items/walk_poll.h), so that the clock and the break key stay alive.
 void WalkItems(App& app, const ItemRange& range,
                const std::function<void(int32_t)>& visit);
 
