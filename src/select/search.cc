@@ -273,6 +273,23 @@ int32_t DoSearch(App& app, int32_t item, int direction, int mode,
   }
 }
 
+bool MarkSearchHit(App& app, int32_t item, bool tag, bool untag) {
+  const bool match = IsMatch(app, item) == kMatch;
+  IndexRecord r;
+  const uint8_t f = ReadIndex(app, item, &r) == err::kNone ? r.flags : 0;
+  if (match) {
+    if (!(f & kFlagHit)) SetTag(app, item, kFlagHit, TagMode::kSet);
+    if (tag && !(f & kFlagTagged))
+      SetTag(app, item, kFlagTagged, TagMode::kSet);
+  } else {
+    if (f & kFlagHit) SetTag(app, item, kFlagHit, TagMode::kClear);
+    if (untag && (f & kFlagTagged)) {
+      SetTag(app, item, kFlagTagged, TagMode::kClear);
+    }
+  }
+  return match;
+}
+
 void RepaintBrowser(App& app, int32_t item) {
   app.scr.main_on_display = false;
   ShowMain(app);
