@@ -75,7 +75,7 @@ void ListSearchAndMark(App& app, const std::function<void()>& repaint) {
   const bool untag = Ask(app, "Untag all non-matching items?", true);
   const ItemRange r = Ask(app, "Search entire packet?", true)
                           ? ItemRange{1, count}
-                          : AskItemRange(app, "Search ");
+                          : AskListRange(app, "Search ");
   if (!r.Set()) return;
   int32_t n = 0;
   WalkItems(app, r, [&](int32_t i) {
