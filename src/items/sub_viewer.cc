@@ -11,6 +11,7 @@
 #include "items/item_access.h"
 #include "items/keyboard.h"
 #include "netdata/net_list.h"
+#include "netdata/node_database.h"
 #include "netdata/node_detail.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
@@ -142,19 +143,6 @@ bool NodesUsable(const App& app) {
   return app.nodes.Loaded() && !app.start.lomem;
 }
 
-// The pop-up that says why the node views cannot be shown; false then.
-bool CheckNodes(App& app) {
-  if (app.start.lomem) {
-    PopUp(app, "lomemused");
-    return false;
-  }
-  if (!app.nodes.Loaded()) {
-    PopUp(app, "nonet");
-    return false;
-  }
-  return true;
-}
-
 class SubView {
  public:
   SubView(App& app, const std::string& subtype, const SubEntry& entry,
@@ -171,13 +159,13 @@ class SubView {
         Draw();  // the panel's message lines in place of the menus' own
       }
       if (IsExt(key, kScanAltN)) {
-        if (CheckNodes(app_)) {
+        if (NodeDataOrPopUp(app_)) {
           ListNet(app_);
           Repaint();
         }
         Draw();
       } else if (IsExt(key, kScanAltH)) {
-        if (CheckNodes(app_))
+        if (NodeDataOrPopUp(app_))
           ShowNode(app_, entry_.host, item_, true, 0, false);
         Draw();
       } else if (key == "?" || IsExt(key, kScanF1)) {
