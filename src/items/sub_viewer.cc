@@ -10,6 +10,7 @@
 #include "items/helpers.h"
 #include "items/item_access.h"
 #include "items/keyboard.h"
+#include "items/questions.h"
 #include "netdata/net_list.h"
 #include "netdata/node_database.h"
 #include "netdata/node_detail.h"
@@ -131,12 +132,6 @@ bool FindSub(App& app, const std::vector<std::string>& files,
     if (accepted) return true;
   }
   return false;
-}
-
-void ErrorPause(App& app, const std::string& text) {
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
 }
 
 bool NodesUsable(const App& app) {
