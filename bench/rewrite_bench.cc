@@ -94,8 +94,7 @@ double TimeRewrite(BenchApp& b, const std::string& dir,
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   BenchApp b;
