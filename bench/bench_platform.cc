@@ -87,9 +87,8 @@ double TimeCommand(const std::vector<std::string>& argv) {
   return t;
 }
 
-int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
-                    const std::function<fixture::Item(int64_t)>& make) {
-  std::ofstream out(path, std::ios::binary);
+int64_t WriteItems(std::ostream& out, int64_t bytes, int64_t max_items,
+                   const std::function<fixture::Item(int64_t)>& make) {
   int64_t written = 0, items = 0;
   while (written < bytes && items < max_items) {
     const fixture::Bytes b = make(items).Encode();
@@ -99,6 +98,12 @@ int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
     ++items;
   }
   return items;
+}
+
+int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
+                    const std::function<fixture::Item(int64_t)>& make) {
+  std::ofstream out(path, std::ios::binary);
+  return WriteItems(out, bytes, max_items, make);
 }
 
 bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {

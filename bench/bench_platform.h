@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,12 @@ double TimeSequentialRead(const std::string& path);
 // the seconds, or a negative value when it could not be run.
 double TimeCommand(const std::vector<std::string>& argv);
 
-// Writes items made by `make` (called with 0, 1, 2, ...) to a new file
-// until it holds at least `bytes` bytes or `max_items` items; returns the
+// Writes items made by `make` (called with 0, 1, 2, ...) to `out` until
+// at least `bytes` bytes or `max_items` items are written; returns the
 // item count.
+int64_t WriteItems(std::ostream& out, int64_t bytes, int64_t max_items,
+                   const std::function<fixture::Item(int64_t)>& make);
+// The same into a new file.
 int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
                     const std::function<fixture::Item(int64_t)>& make);
 

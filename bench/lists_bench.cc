@@ -43,11 +43,9 @@ constexpr uint16_t kHostNode = 1;
 
 // Writes items until the file holds about `bytes` bytes; the item count.
 int64_t WriteItems(const std::string& path, int64_t bytes) {
-  std::ofstream out(path, std::ios::binary);
   std::mt19937 rng(11);
   const char* subs[] = {"GENCHAT", "ARTS", "TECH", "SYSOPS"};
-  int64_t written = 0, items = 0;
-  while (written < bytes) {
+  return WritePacket(path, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.stamp = 1700000000u + static_cast<uint32_t>(rng() % 5000000);
     item.from_node = static_cast<uint16_t>(2 + rng() % 400);
@@ -68,13 +66,8 @@ int64_t WriteItems(const std::string& path, int64_t bytes) {
     text.resize(text.size() + 120 + rng() % 250,
                 static_cast<char>('a' + rng() % 26));
     item.text = text;
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-    ++items;
-  }
-  return items;
+    return item;
+  });
 }
 
 void CloseAll(App& app) {

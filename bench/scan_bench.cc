@@ -32,8 +32,7 @@ using Clock = std::chrono::steady_clock;
 // item count.
 int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
   std::mt19937 rng(seed);
-  int64_t written = 0, items = 0;
-  while (written < bytes) {
+  return WriteItems(out, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.stamp = 1700000000;
     if (rng() % 8 == 0) {
@@ -41,13 +40,8 @@ int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
       item.To({3, 4, 5});
     }
     item.text.assign(120 + rng() % 250, static_cast<char>('a' + rng() % 26));
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-    ++items;
-  }
-  return items;
+    return item;
+  });
 }
 
 double TimeScan(BenchApp& b, const std::string& dir, const std::string& file) {
