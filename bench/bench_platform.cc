@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,12 @@ double TimeIt(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
   return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+double BestOf(int runs, const std::function<double()>& once) {
+  double best = 1e9;
+  for (int run = 0; run < runs; ++run) best = std::min(best, once());
+  return best;
 }
 
 double TimeSequentialRead(const std::string& path) {

@@ -87,6 +87,9 @@ int64_t PacketMib();
 
 // Seconds that a call takes.
 double TimeIt(const std::function<void()>& run);
+// The least of `runs` times that `once` returns: the run that the machine
+// disturbed least.
+double BestOf(int runs, const std::function<double()>& once);
 
 // Reads a whole file sequentially in large blocks; returns the seconds.
 double TimeSequentialRead(const std::string& path);

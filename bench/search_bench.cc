@@ -49,15 +49,13 @@ void SetText(SearchCriteria& s, const std::string& text) {
 // The best of kRuns searches forwards from item 1, in seconds; every search
 // must find nothing.
 double TimeSearch(BenchApp& b) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  return BestOf(kRuns, [&] {
     int32_t hit = 0;
-    best = std::min(best, TimeIt([&] {
-                      hit = DoSearch(b.app, 1, kForwards, kShowFull, kCriteria);
-                    }));
+    const double t = TimeIt(
+        [&] { hit = DoSearch(b.app, 1, kForwards, kShowFull, kCriteria); });
     if (hit != -1) std::fprintf(stderr, "the search found item %d\n", hit);
-  }
-  return best;
+    return t;
+  });
 }
 
 }  // namespace
