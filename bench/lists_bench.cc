@@ -126,15 +126,8 @@ int main() {
     return 1;
   }
 
-  ::setenv("TERM", "xterm-256color", 1);
-  ::unsetenv("LINES");
-  ::unsetenv("COLUMNS");
   PtyCounter pty;
-  if (!pty.Open()) {
-    pty.Restore();
-    std::fprintf(stderr, "no pseudo-terminal\n");
-    return 1;
-  }
+  if (!OpenBenchTerminal(pty)) return 1;
   // PgDn kPages times, then ESC.
   RepeatKeys keys(pty, vx2::ExtKey(kScanPgDn), kPages, "\x1b");
   TerminalApp t(keys);
