@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "items/file_access.h"
 #include "packet/scan.h"
 
 extern char** environ;
@@ -123,6 +124,12 @@ bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {
   if (Scan(b.app, dir, file)) return true;
   std::fprintf(stderr, "pre-scan of %s failed\n", file.c_str());
   return false;
+}
+
+void CloseScanned(App& app) {
+  FClose(app, app.pkt.packet_fn);
+  FClose(app, app.pkt.index_fn);
+  app.pkt.packet_fn = app.pkt.index_fn = 0;
 }
 
 double TimeCommand(const std::string& command) {

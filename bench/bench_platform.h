@@ -110,6 +110,10 @@ int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
 // when the pre-scan fails, after saying so on standard error.
 bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file);
 
+// Closes the packet and the item index that a pre-scan left open, so that
+// the next pre-scan opens them anew.
+void CloseScanned(App& app);
+
 // Runs a shell command (a baseline such as cp); returns the seconds.
 double TimeCommand(const std::string& command);
 

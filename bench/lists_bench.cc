@@ -24,7 +24,6 @@
 #include "bench_platform.h"
 #include "bench_terminal.h"
 #include "fixtures/packet_items.h"
-#include "items/file_access.h"
 #include "netdata/summary_rows.h"
 #include "packet/scan.h"
 #include "select/item_list.h"
@@ -70,12 +69,6 @@ int64_t WriteItems(const std::string& path, int64_t bytes) {
   });
 }
 
-void CloseAll(App& app) {
-  FClose(app, app.pkt.packet_fn);
-  FClose(app, app.pkt.index_fn);
-  app.pkt.packet_fn = app.pkt.index_fn = 0;
-}
-
 void Prepare(App& app, const std::string& dir) {
   app.host.temp_dir = dir;
   app.host.sharing = true;
@@ -94,7 +87,7 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
   double scan_t = 1e9, summary_t = 1e9;
   size_t rows = 0;
   for (int round = 0; round < 5; ++round) {
-    if (round > 0) CloseAll(b.app);
+    if (round > 0) CloseScanned(b.app);
     auto start = Clock::now();
     if (!Scan(b.app, dir, "P1.NET")) return false;
     scan_t = std::min(scan_t, Seconds(Clock::now() - start));
@@ -108,7 +101,7 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
                "%lld items, %zu types: pre-scan %.3f s, summary %.3f s\n",
                static_cast<long long>(items), rows, scan_t, summary_t);
   Figure("summary_vs_scan", summary_t / scan_t);
-  CloseAll(b.app);
+  CloseScanned(b.app);
   return true;
 }
 

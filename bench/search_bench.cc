@@ -15,7 +15,6 @@
 #include <string>
 
 #include "bench_platform.h"
-#include "items/file_access.h"
 #include "select/search.h"
 
 namespace vx2::bench {
@@ -89,8 +88,7 @@ int main() {
     std::fprintf(stderr, "%d items, grep %.3f s, text search %.3f s\n",
                  b.app.pkt.item_count, grep_t, search_t);
     Figure("search_vs_grep", grep_t / search_t);
-    vx2::FClose(b.app, b.app.pkt.packet_fn);
-    vx2::FClose(b.app, b.app.pkt.index_fn);
+    CloseScanned(b.app);
   }
 
   {
