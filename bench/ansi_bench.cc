@@ -1,7 +1,7 @@
 // Throughput of the text interpreter into the cell screen, plain text and
 // text with a colour code every four characters, in MB of input per
-// second. Prints "figure NAME VALUE" lines.
-#include <chrono>
+// second, each at its best of a few rounds. Prints "figure NAME VALUE"
+// lines.
 #include <string>
 #include <vector>
 
@@ -9,8 +9,6 @@
 #include "items/ansi_print.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Lines of 78 characters and CR LF, as an item's body has them; the
 // screen scrolls at every line once it is full.
@@ -66,17 +64,13 @@ double MegabytesPerSecond(const std::vector<std::string>& lines, int rounds) {
   vx2::bench::BenchApp q;
   q.app.set.pause = false;
   q.app.set.sound = false;
-  double best = 0;
-  for (int r = 0; r < rounds; ++r) {
+  const double s = vx2::bench::BestOf(rounds, [&] {
     q.app.out = vx2::TextOutput{};
-    const auto start = Clock::now();
-    for (const std::string& l : lines) vx2::ANSIprint(q.app, l);
-    const double s =
-        std::chrono::duration<double>(Clock::now() - start).count();
-    const double mbps = static_cast<double>(bytes) / 1e6 / s;
-    if (mbps > best) best = mbps;
-  }
-  return best;
+    return vx2::bench::TimeIt([&] {
+      for (const std::string& l : lines) vx2::ANSIprint(q.app, l);
+    });
+  });
+  return static_cast<double>(bytes) / 1e6 / s;
 }
 
 }  // namespace

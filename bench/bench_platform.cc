@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "items/file_access.h"
 #include "packet/scan.h"
 
 extern char** environ;
@@ -53,6 +55,12 @@ double TimeIt(const std::function<void()>& run) {
   return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+double BestOf(int runs, const std::function<double()>& once) {
+  double best = 1e9;
+  for (int run = 0; run < runs; ++run) best = std::min(best, once());
+  return best;
+}
+
 double TimeSequentialRead(const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   const int fd = ::open(path.c_str(), O_RDONLY);
@@ -87,9 +95,8 @@ double TimeCommand(const std::vector<std::string>& argv) {
   return t;
 }
 
-int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
-                    const std::function<fixture::Item(int64_t)>& make) {
-  std::ofstream out(path, std::ios::binary);
+int64_t WriteItems(std::ostream& out, int64_t bytes, int64_t max_items,
+                   const std::function<fixture::Item(int64_t)>& make) {
   int64_t written = 0, items = 0;
   while (written < bytes && items < max_items) {
     const fixture::Bytes b = make(items).Encode();
@@ -99,6 +106,12 @@ int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
     ++items;
   }
   return items;
+}
+
+int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
+                    const std::function<fixture::Item(int64_t)>& make) {
+  std::ofstream out(path, std::ios::binary);
+  return WriteItems(out, bytes, max_items, make);
 }
 
 bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {
@@ -111,6 +124,12 @@ bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file) {
   if (Scan(b.app, dir, file)) return true;
   std::fprintf(stderr, "pre-scan of %s failed\n", file.c_str());
   return false;
+}
+
+void CloseScanned(App& app) {
+  FClose(app, app.pkt.packet_fn);
+  FClose(app, app.pkt.index_fn);
+  app.pkt.packet_fn = app.pkt.index_fn = 0;
 }
 
 double TimeCommand(const std::string& command) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ int64_t PacketMib();
 
 // Seconds that a call takes.
 double TimeIt(const std::function<void()>& run);
+// The least of `runs` times that `once` returns: the run that the machine
+// disturbed least.
+double BestOf(int runs, const std::function<double()>& once);
 
 // Reads a whole file sequentially in large blocks; returns the seconds.
 double TimeSequentialRead(const std::string& path);
@@ -93,15 +97,22 @@ double TimeSequentialRead(const std::string& path);
 // the seconds, or a negative value when it could not be run.
 double TimeCommand(const std::vector<std::string>& argv);
 
-// Writes items made by `make` (called with 0, 1, 2, ...) to a new file
-// until it holds at least `bytes` bytes or `max_items` items; returns the
+// Writes items made by `make` (called with 0, 1, 2, ...) to `out` until
+// at least `bytes` bytes or `max_items` items are written; returns the
 // item count.
+int64_t WriteItems(std::ostream& out, int64_t bytes, int64_t max_items,
+                   const std::function<fixture::Item(int64_t)>& make);
+// The same into a new file.
 int64_t WritePacket(const std::string& path, int64_t bytes, int64_t max_items,
                     const std::function<fixture::Item(int64_t)>& make);
 
 // Pre-scans dir + file as the program loads a packet (index in dir); false
 // when the pre-scan fails, after saying so on standard error.
 bool ScanPacket(BenchApp& b, const std::string& dir, const std::string& file);
+
+// Closes the packet and the item index that a pre-scan left open, so that
+// the next pre-scan opens them anew.
+void CloseScanned(App& app);
 
 // Runs a shell command (a baseline such as cp); returns the seconds.
 double TimeCommand(const std::string& command);

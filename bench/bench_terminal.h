@@ -106,6 +106,19 @@ class PtyCounter {
   std::atomic<int64_t> bytes_{0};
 };
 
+// Makes `pty` the terminal, an xterm of 80 x 25 (TERM set, LINES and
+// COLUMNS unset so that the window size counts); false, after saying so,
+// when there is no pseudo-terminal.
+inline bool OpenBenchTerminal(PtyCounter& pty) {
+  ::setenv("TERM", "xterm-256color", 1);
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
+  if (pty.Open()) return true;
+  pty.Restore();
+  std::fprintf(stderr, "no pseudo-terminal\n");
+  return false;
+}
+
 // CPU time of the calling thread, in milliseconds.
 inline double ThreadCpuMs() {
   struct timespec ts {};

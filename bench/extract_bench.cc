@@ -90,8 +90,7 @@ struct ExtractBenchApp {
 // E-mails as a BBS writes them: the title, the author and date lines, and
 // a body of lines of words, about every other one with a colour code, and
 // in one e-mail of four a centred line near the end.
-void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
-  std::ofstream out(path, std::ios::binary);
+void WriteMails(const std::string& path, int64_t bytes, uint32_t seed) {
   std::mt19937 rng(seed);
   const std::string words[] = {"the ",  "sysop ", "net ",    "echo ", "mail ",
                                "node ", "poll ",  "packet ", "hub ",  "link "};
@@ -99,8 +98,7 @@ void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
                                  "\x03"
                                  "2",
                                  "|B1"};
-  int64_t written = 0;
-  while (written < bytes) {
+  WritePacket(path, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.stamp = 1700000000;
     item.from_node = static_cast<uint16_t>(1 + rng() % 500);
@@ -119,11 +117,8 @@ void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
       text += line + "\r\n";
     }
     item.text = text;
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-  }
+    return item;
+  });
 }
 
 // One extraction of every item into a new OUT.TXT; the seconds it took.
@@ -150,8 +145,7 @@ double TimeExtract(ExtractBenchApp& b, const std::string& dir) {
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   ExtractBenchApp b;
@@ -162,7 +156,7 @@ int main() {
   app.pkt.host_node = 1;
   app.pkt.net_name = "BenchNet";
 
-  WritePacket(d + "P1.NET", mib << 20, 1);
+  WriteMails(d + "P1.NET", mib << 20, 1);
   if (!vx2::Scan(app, d, "P1.NET")) {
     std::fprintf(stderr, "pre-scan failed\n");
     return 1;

@@ -24,7 +24,6 @@
 #include "bench_platform.h"
 #include "bench_terminal.h"
 #include "fixtures/packet_items.h"
-#include "items/file_access.h"
 #include "netdata/summary_rows.h"
 #include "packet/scan.h"
 #include "select/item_list.h"
@@ -43,11 +42,9 @@ constexpr uint16_t kHostNode = 1;
 
 // Writes items until the file holds about `bytes` bytes; the item count.
 int64_t WriteItems(const std::string& path, int64_t bytes) {
-  std::ofstream out(path, std::ios::binary);
   std::mt19937 rng(11);
   const char* subs[] = {"GENCHAT", "ARTS", "TECH", "SYSOPS"};
-  int64_t written = 0, items = 0;
-  while (written < bytes) {
+  return WritePacket(path, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.stamp = 1700000000u + static_cast<uint32_t>(rng() % 5000000);
     item.from_node = static_cast<uint16_t>(2 + rng() % 400);
@@ -68,19 +65,8 @@ int64_t WriteItems(const std::string& path, int64_t bytes) {
     text.resize(text.size() + 120 + rng() % 250,
                 static_cast<char>('a' + rng() % 26));
     item.text = text;
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-    ++items;
-  }
-  return items;
-}
-
-void CloseAll(App& app) {
-  FClose(app, app.pkt.packet_fn);
-  FClose(app, app.pkt.index_fn);
-  app.pkt.packet_fn = app.pkt.index_fn = 0;
+    return item;
+  });
 }
 
 void Prepare(App& app, const std::string& dir) {
@@ -101,7 +87,7 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
   double scan_t = 1e9, summary_t = 1e9;
   size_t rows = 0;
   for (int round = 0; round < 5; ++round) {
-    if (round > 0) CloseAll(b.app);
+    if (round > 0) CloseScanned(b.app);
     auto start = Clock::now();
     if (!Scan(b.app, dir, "P1.NET")) return false;
     scan_t = std::min(scan_t, Seconds(Clock::now() - start));
@@ -115,7 +101,7 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
                "%lld items, %zu types: pre-scan %.3f s, summary %.3f s\n",
                static_cast<long long>(items), rows, scan_t, summary_t);
   Figure("summary_vs_scan", summary_t / scan_t);
-  CloseAll(b.app);
+  CloseScanned(b.app);
   return true;
 }
 
@@ -124,8 +110,7 @@ bool SummaryAgainstScan(const std::string& dir, int64_t items) {
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   const int64_t items = WriteItems(d + "P1.NET", mib << 20);
@@ -134,15 +119,8 @@ int main() {
     return 1;
   }
 
-  ::setenv("TERM", "xterm-256color", 1);
-  ::unsetenv("LINES");
-  ::unsetenv("COLUMNS");
   PtyCounter pty;
-  if (!pty.Open()) {
-    pty.Restore();
-    std::fprintf(stderr, "no pseudo-terminal\n");
-    return 1;
-  }
+  if (!OpenBenchTerminal(pty)) return 1;
   // PgDn kPages times, then ESC.
   RepeatKeys keys(pty, vx2::ExtKey(kScanPgDn), kPages, "\x1b");
   TerminalApp t(keys);

@@ -52,11 +52,9 @@ int main() {
   }
   b.app.set.drop_bad_node = true;
   b.app.pkt.current = 1;
-  double best = 1e9;
   int entries = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    best = std::min(best, TimeIt([&] { entries = vx2::CountNonEx(b.app); }));
-  }
+  const double best = BestOf(
+      kRuns, [&] { return TimeIt([&] { entries = vx2::CountNonEx(b.app); }); });
   if (entries != kMissing) {
     std::fprintf(stderr, "CountNonEx found %d nodes, not %d\n", entries,
                  kMissing);

@@ -37,8 +37,7 @@ void WriteNodeList(const std::string& path, bool reverse) {
 
 // Best of kRuns loads of dir's node list, in milliseconds.
 double TimeReadNet(BenchApp& b, const std::string& dir) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  return BestOf(kRuns, [&] {
     b.app.nodes.Reset();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = ReadNet(b.app, dir);
@@ -50,9 +49,8 @@ double TimeReadNet(BenchApp& b, const std::string& dir) {
       std::fprintf(stderr, "ReadNet of %s loaded %d nodes\n", dir.c_str(),
                    b.app.nodes.Count());
     }
-    best = std::min(best, ms);
-  }
-  return best;
+    return ms;
+  });
 }
 
 }  // namespace

@@ -29,21 +29,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void WritePacket(const std::string& path, int64_t bytes, uint32_t seed) {
-  std::ofstream out(path, std::ios::binary);
+void WritePlainPacket(const std::string& path, int64_t bytes, uint32_t seed) {
   std::mt19937 rng(seed);
-  int64_t written = 0;
-  while (written < bytes) {
+  WritePacket(path, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.main_type = 28;
     item.stamp = 1700000000;
     if (rng() % 8 == 0) item.To({300, 12, 45});
     item.text.assign(120 + rng() % 250, static_cast<char>('a' + rng() % 26));
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-  }
+    return item;
+  });
 }
 
 // The descriptors the process has open.
@@ -94,8 +89,7 @@ double TimeRewrite(BenchApp& b, const std::string& dir,
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   BenchApp b;
@@ -103,7 +97,7 @@ int main() {
   b.app.host.sharing = true;
   b.app.pkt.host_node = 1;
 
-  WritePacket(d + "P1.NET", mib << 20, 1);
+  WritePlainPacket(d + "P1.NET", mib << 20, 1);
   const int64_t size =
       static_cast<int64_t>(std::filesystem::file_size(d + "P1.NET"));
   TimeSequentialRead(d + "P1.NET");  // both start from the page cache
@@ -111,11 +105,11 @@ int main() {
   const std::string copy = "'" + d + "COPY.NET'";
   double safe_t = 1e9, rewrite_t = 1e9;
   for (int round = 0; round < 3; ++round) {
-    safe_t = std::min(
-        safe_t, TimeSyncedCommand("cp " + packet + " " + copy + " && sync " + copy));
+    safe_t = std::min(safe_t, TimeSyncedCommand("cp " + packet + " " + copy +
+                                                " && sync " + copy));
     std::remove((d + "COPY.NET").c_str());
     // The packet as written, with its unsorted lists, every round.
-    if (round > 0) WritePacket(d + "P1.NET", mib << 20, 1);
+    if (round > 0) WritePlainPacket(d + "P1.NET", mib << 20, 1);
     rewrite_t = std::min(rewrite_t, TimeRewrite(b, d, "P1.NET"));
     const int64_t after =
         static_cast<int64_t>(std::filesystem::file_size(d + "P1.NET"));

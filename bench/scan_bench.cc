@@ -19,7 +19,6 @@
 
 #include "bench_platform.h"
 #include "fixtures/packet_items.h"
-#include "items/file_access.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
 
@@ -32,8 +31,7 @@ using Clock = std::chrono::steady_clock;
 // item count.
 int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
   std::mt19937 rng(seed);
-  int64_t written = 0, items = 0;
-  while (written < bytes) {
+  return WriteItems(out, bytes, INT64_MAX, [&](int64_t) {
     fixture::Item item;
     item.stamp = 1700000000;
     if (rng() % 8 == 0) {
@@ -41,13 +39,8 @@ int64_t WriteValidItems(std::ofstream& out, int64_t bytes, uint32_t seed) {
       item.To({3, 4, 5});
     }
     item.text.assign(120 + rng() % 250, static_cast<char>('a' + rng() % 26));
-    const fixture::Bytes b = item.Encode();
-    out.write(reinterpret_cast<const char*>(b.data()),
-              static_cast<std::streamsize>(b.size()));
-    written += static_cast<int64_t>(b.size());
-    ++items;
-  }
-  return items;
+    return item;
+  });
 }
 
 double TimeScan(BenchApp& b, const std::string& dir, const std::string& file) {
@@ -58,19 +51,12 @@ double TimeScan(BenchApp& b, const std::string& dir, const std::string& file) {
   return t;
 }
 
-void CloseAll(BenchApp& b) {
-  FClose(b.app, b.app.pkt.packet_fn);
-  FClose(b.app, b.app.pkt.index_fn);
-  b.app.pkt.packet_fn = b.app.pkt.index_fn = 0;
-}
-
 }  // namespace
 }  // namespace vx2::bench
 
 int main() {
   using namespace vx2::bench;
-  const char* mib_env = std::getenv("VX2_BENCH_MIB");
-  const int64_t mib = mib_env ? std::atoll(mib_env) : 256;
+  const int64_t mib = PacketMib();
   BenchDir dir;
   const std::string d = dir.path() + "/";
   BenchApp b;
@@ -90,7 +76,7 @@ int main() {
   for (int round = 0; round < 3; ++round) {
     read_t = std::min(read_t, TimeSequentialRead(d + "P1.NET"));
     scan_t = std::min(scan_t, TimeScan(b, d, "P1.NET"));
-    if (round < 2) CloseAll(b);
+    if (round < 2) CloseScanned(b.app);
   }
   std::fprintf(stderr, "%lld items, read %.3f s, pre-scan %.3f s\n",
                static_cast<long long>(items), read_t, scan_t);
@@ -110,7 +96,7 @@ int main() {
   const double get_t = Seconds(std::chrono::steady_clock::now() - start);
   if (failures) std::fprintf(stderr, "%d GetItem calls failed\n", failures);
   Figure("getitem_per_s", calls / get_t);
-  CloseAll(b);
+  CloseScanned(b.app);
 
   // Recovery across a damaged stretch against a valid packet of the same
   // size. 0x5A bytes never form a valid header (main type 23130). The
@@ -142,11 +128,11 @@ int main() {
     TimeSequentialRead(d + "P2.NET");
     TimeSequentialRead(d + "P4.NET");
     recover_t = std::min(recover_t, TimeScan(b, d, "P2.NET"));
-    CloseAll(b);
+    CloseScanned(b.app);
     worst_t = std::min(worst_t, TimeScan(b, d, "P4.NET"));
-    CloseAll(b);
+    CloseScanned(b.app);
     valid_t = std::min(valid_t, TimeScan(b, d, "P3.NET"));
-    CloseAll(b);
+    CloseScanned(b.app);
   }
   std::fprintf(stderr,
                "recovery %.3f s, across 01 00 %.3f s, valid pre-scan %.3f s\n",

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "bench_platform.h"
-#include "items/file_access.h"
 #include "select/search.h"
 
 namespace vx2::bench {
@@ -49,15 +48,13 @@ void SetText(SearchCriteria& s, const std::string& text) {
 // The best of kRuns searches forwards from item 1, in seconds; every search
 // must find nothing.
 double TimeSearch(BenchApp& b) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+  return BestOf(kRuns, [&] {
     int32_t hit = 0;
-    best = std::min(best, TimeIt([&] {
-                      hit = DoSearch(b.app, 1, kForwards, kShowFull, kCriteria);
-                    }));
+    const double t = TimeIt(
+        [&] { hit = DoSearch(b.app, 1, kForwards, kShowFull, kCriteria); });
     if (hit != -1) std::fprintf(stderr, "the search found item %d\n", hit);
-  }
-  return best;
+    return t;
+  });
 }
 
 }  // namespace
@@ -91,8 +88,7 @@ int main() {
     std::fprintf(stderr, "%d items, grep %.3f s, text search %.3f s\n",
                  b.app.pkt.item_count, grep_t, search_t);
     Figure("search_vs_grep", grep_t / search_t);
-    vx2::FClose(b.app, b.app.pkt.packet_fn);
-    vx2::FClose(b.app, b.app.pkt.index_fn);
+    CloseScanned(b.app);
   }
 
   {

@@ -74,16 +74,8 @@ int main() {
   BenchDir dir;
   const std::string d = dir.path() + "/";
   WriteFiles(d);
-  ::setenv("TERM", "xterm-256color", 1);
-  ::unsetenv("LINES");
-  ::unsetenv("COLUMNS");
-
   PtyCounter pty;
-  if (!pty.Open()) {
-    pty.Restore();
-    std::fprintf(stderr, "no pseudo-terminal\n");
-    return 1;
-  }
+  if (!OpenBenchTerminal(pty)) return 1;
   // Up kSteps times, then Alt+X.
   RepeatKeys keys(pty, vx2::ExtKey(vx2::browser_keys::kUp), kSteps,
                   vx2::ExtKey(vx2::browser_keys::kAltX));

@@ -29,6 +29,7 @@
 #include "platform/posix_file_services.h"
 #include "quiet_platform.h"
 #include "startup/app.h"
+#include "ui/exit.h"
 
 namespace vx2::fuzz {
 
@@ -298,6 +299,22 @@ struct FuzzApp {
   FixedEnvironment env;
   App app;
 };
+
+// Runs views on the input: `run` returns the verdict of its own checks. An
+// end of the program meanwhile fails (a view that kept the keyboard until
+// the key script broke off, or any other end), and so does a file changed
+// outside the scratch directory.
+template <typename Run>
+bool RunViews(FuzzApp& f, Run run) {
+  try {
+    if (!run()) return false;
+  } catch (const ProgramExit&) {
+    return Fail(f.keys.breaks > 0 ? "a view kept the keyboard"
+                                  : "the program ended");
+  }
+  if (!f.StayedInside()) return Fail("a file outside was changed");
+  return true;
+}
 
 }  // namespace vx2::fuzz
 

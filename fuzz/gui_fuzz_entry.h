@@ -68,7 +68,7 @@ inline bool GuiFuzzOne(const uint8_t* data, size_t size) {
     return true;
   }
   const std::vector<ResourceEntry> entries = app.gui.entries;
-  try {
+  return fuzz::RunViews(f, [&] {
     for (size_t i = 1; i < entries.size(); ++i) {
       const std::string key = gui_fuzz::NameKey(entries[i].name);
       if (i > 1 && key < gui_fuzz::NameKey(entries[i - 1].name)) {
@@ -119,12 +119,8 @@ inline bool GuiFuzzOne(const uint8_t* data, size_t size) {
       f.keys.SetScript(parts[1]);
       ExtHelp(app, key.substr(10));
     }
-  } catch (const ProgramExit&) {
-    return fuzz::Fail(f.keys.breaks > 0 ? "a view kept the keyboard"
-                                        : "the program ended");
-  }
-  if (!f.StayedInside()) return fuzz::Fail("a file outside was changed");
-  return true;
+    return true;
+  });
 }
 
 }  // namespace vx2

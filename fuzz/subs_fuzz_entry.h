@@ -85,19 +85,15 @@ inline bool SubsFuzzOne(const uint8_t* data, size_t size) {
     if (!parts[1 + i].empty()) f.scratch.Write(kNames[i], parts[1 + i]);
   }
   f.scratch.Write("BBSDATA.NET", subs_fuzz::SmallNodeList());
-  try {
+  return fuzz::RunViews(f, [&] {
     if (!app.start.lomem && !ReadNet(app, app.pkt.dir)) {
       return fuzz::Fail("the node list was not loaded");
     }
     int32_t shown = 0;
     f.keys.SetScript(parts[4]);
     ShowSub(app, subtype, shown);
-  } catch (const ProgramExit&) {
-    return fuzz::Fail(f.keys.breaks > 0 ? "a view kept the keyboard"
-                                        : "the program ended");
-  }
-  if (!f.StayedInside()) return fuzz::Fail("a file outside was changed");
-  return true;
+    return true;
+  });
 }
 
 }  // namespace vx2

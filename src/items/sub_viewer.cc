@@ -10,7 +10,9 @@
 #include "items/helpers.h"
 #include "items/item_access.h"
 #include "items/keyboard.h"
+#include "items/questions.h"
 #include "netdata/net_list.h"
+#include "netdata/node_database.h"
 #include "netdata/node_detail.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
@@ -132,27 +134,8 @@ bool FindSub(App& app, const std::vector<std::string>& files,
   return false;
 }
 
-void ErrorPause(App& app, const std::string& text) {
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
-}
-
 bool NodesUsable(const App& app) {
   return app.nodes.Loaded() && !app.start.lomem;
-}
-
-// The pop-up that says why the node views cannot be shown; false then.
-bool CheckNodes(App& app) {
-  if (app.start.lomem) {
-    PopUp(app, "lomemused");
-    return false;
-  }
-  if (!app.nodes.Loaded()) {
-    PopUp(app, "nonet");
-    return false;
-  }
-  return true;
 }
 
 class SubView {
@@ -171,13 +154,13 @@ class SubView {
         Draw();  // the panel's message lines in place of the menus' own
       }
       if (IsExt(key, kScanAltN)) {
-        if (CheckNodes(app_)) {
+        if (NodeDataOrPopUp(app_)) {
           ListNet(app_);
           Repaint();
         }
         Draw();
       } else if (IsExt(key, kScanAltH)) {
-        if (CheckNodes(app_))
+        if (NodeDataOrPopUp(app_))
           ShowNode(app_, entry_.host, item_, true, 0, false);
         Draw();
       } else if (key == "?" || IsExt(key, kScanF1)) {

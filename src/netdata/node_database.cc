@@ -329,4 +329,16 @@ bool LoadNodeData(App& app) {
   return false;
 }
 
+bool NodeDataOrPopUp(App& app) {
+  if (app.start.lomem) {
+    PopUp(app, "lomemused");
+    return false;
+  }
+  if (!app.nodes.Loaded()) {
+    PopUp(app, "nonet");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace vx2

@@ -78,6 +78,11 @@ bool ReadNodeRecord(App& app, int index, NodeRecord* out,
 // the caller then closes the packet and goes back to packet selection.
 bool LoadNodeData(App& app);
 
+// The views that need the node list refuse without it: the pop-up that
+// says why ("lomemused" under /LOMEM, which never loads the list, else
+// "nonet"), and false.
+bool NodeDataOrPopUp(App& app);
+
 }  // namespace vx2
 
 #endif  // VX2_NETDATA_NODE_DATABASE_H_

@@ -1,10 +1,11 @@
 #include "netdata/summary_mass.h"
 
+#include <algorithm>
 #include <string>
 
 #include "items/item_access.h"
-#include "items/keyboard.h"
 #include "items/questions.h"
+#include "items/walk_poll.h"
 #include "packet/item_header.h"
 #include "select/item_flags.h"
 #include "startup/app.h"
@@ -88,18 +89,24 @@ void Change(App& app, int32_t k, uint8_t flags, SummaryRow& row,
 void SummaryMassChange(App& app, SummaryRow& row, SummaryMass op) {
   if (!WantsChange(app, row, op)) return;
   const int32_t items = app.pkt.item_count;
-  for (int32_t k = 1; k <= items; ++k) {
-    GetKey(app, kKeyPoll);  // the clock and the break key stay alive
-    if (ProgressDue(app)) ShowReading(app, k);
-    if (!GetItem(app, k)) {
-      ErrorPause(app, "Unable to read item #" + std::to_string(k) + "!");
-      return;
-    }
-    if (OfSummaryRow(row, app.item)) {
-      Change(app, k, app.item.index.flags, row, op);
-    }
-  }
-  ShowReading(app, items);
+  if (items <= 0) return ShowReading(app, items);  // nothing to walk
+  WalkRange(
+      app, 1, items,
+      [&](int32_t k) {
+        if (!GetItem(app, k)) {
+          ErrorPause(app, "Unable to read item #" + std::to_string(k) + "!");
+          return false;
+        }
+        if (OfSummaryRow(row, app.item)) {
+          Change(app, k, app.item.index.flags, row, op);
+        }
+        return true;
+      },
+      // The item being read; the last one at the end.
+      [&](int64_t done) {
+        ShowReading(app,
+                    static_cast<int32_t>(std::min<int64_t>(done + 1, items)));
+      });
 }
 
 }  // namespace vx2

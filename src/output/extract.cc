@@ -11,6 +11,7 @@
 #include "items/item_access.h"
 #include "items/item_types.h"
 #include "items/keyboard.h"
+#include "items/questions.h"
 #include "output/extract_output.h"
 #include "output/extract_questions.h"
 #include "output/extract_text.h"
@@ -158,8 +159,8 @@ class Extraction {
     const ItemHeader& h = header_;
     std::string_view body;
     if (!TakeHeaderFields(h.main_type, text, &fields_, &body)) {
-      ExtractError(app_,
-                   "Can't extract - message text is not properly formatted");
+      ErrorPause(app_,
+                 "Can't extract - message text is not properly formatted");
       return true;
     }
     std::string& out = out_.Buffer();
@@ -243,14 +244,14 @@ int32_t Run(App& app, const ExtractRequest& request) {
       case ExtractOutput::Check::kUsable:
         break;
       case ExtractOutput::Check::kPacket:
-        ExtractError(app,
-                     "Output file appears to be a net packet.  Can't extract!");
+        ErrorPause(app,
+                   "Output file appears to be a net packet.  Can't extract!");
         return 0;
       case ExtractOutput::Check::kOwnFile:
-        ExtractError(app, "Invalid filename!");
+        ErrorPause(app, "Invalid filename!");
         return 0;
       case ExtractOutput::Check::kUnopenable:
-        ExtractError(app, "Unable to open file for output!");
+        ErrorPause(app, "Unable to open file for output!");
         return 0;
     }
   }
@@ -279,14 +280,14 @@ int32_t Run(App& app, const ExtractRequest& request) {
   if (plan.from < 1 || plan.to < 1) return 0;  // an empty packet
 
   if (!out.Begin(overwrite)) {
-    ExtractError(app, "Unable to open file for output!");
+    ErrorPause(app, "Unable to open file for output!");
     return 0;
   }
   Extraction extraction(app, plan, out);
   const bool ran = extraction.Run();
   if (!out.Finish() || !ran) {
     if (out.DiskFull()) {
-      ExtractError(app, "Disk is full!  Can't continue extract!");
+      ErrorPause(app, "Disk is full!  Can't continue extract!");
     }
     return 0;
   }

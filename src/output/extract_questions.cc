@@ -6,6 +6,7 @@
 #include "items/helpers.h"
 #include "items/keyboard.h"
 #include "items/line_editor.h"
+#include "items/questions.h"
 #include "startup/app.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
@@ -69,12 +70,6 @@ int32_t AskEnd(App& app, const std::string& which, const std::string& def) {
 
 }  // namespace
 
-void ExtractError(App& app, const std::string& text) {
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
-}
-
 bool AskExtract(App& app, const std::string& question, bool def) {
   if (!app.set.safety) return def;
   Message(app, 2, "");
@@ -108,7 +103,7 @@ std::string AskFileName(App& app) {
   if (typed.empty()) return std::string();
   if (NamesNoFile(typed) || FAdjust(typed) != typed ||
       EqualNoCase(typed, app.pkt.file)) {
-    ExtractError(app, "Invalid filename!");
+    ErrorPause(app, "Invalid filename!");
     return std::string();
   }
   return typed;

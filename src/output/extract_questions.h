@@ -14,10 +14,6 @@ namespace vx2 {
 
 struct App;
 
-// An error on message line 1 after the bell, "Press any key..." on line 2
-// and a pause of up to 15 seconds.
-void ExtractError(App& app, const std::string& text);
-
 // G: the BBS's general-files directory, N: the packet network's data
 // directory; "" for C or ESC.
 std::string AskDestination(App& app);

@@ -9,6 +9,7 @@
 #include "items/file_access.h"
 #include "items/file_names.h"
 #include "items/file_replacement.h"
+#include "items/questions.h"
 #include "packet/item_header.h"
 #include "packet/rewrite_copy.h"
 #include "platform/error_numbers.h"
@@ -22,12 +23,6 @@ namespace {
 
 std::string NetPrefix(const App& app) {
   return app.pkt.net_name.empty() ? std::string() : app.pkt.net_name + " ";
-}
-
-void ShowError(App& app, const std::string& text) {
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
 }
 
 std::string UnableText(const App& app, const std::string& file) {
@@ -99,7 +94,7 @@ CopyResult Copy(App& app, OpenFile& packet, FileReplacement& temp) {
 void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   OpenFile* packet = FFile(app, app.pkt.packet_fn);
   if (packet == nullptr || FFile(app, app.pkt.index_fn) == nullptr) {
-    ShowError(app, UnableText(app, file));
+    ErrorPause(app, UnableText(app, file));
     return;
   }
   const size_t entry = FindEntry(app, dir, file);
@@ -107,7 +102,7 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   FileReplacement temp(app.sys.fs, dir + file,
                        dir + TFName(app.start.instance));
   if (temp.Create() != 0) {
-    ShowError(app, UnableText(app, file));
+    ErrorPause(app, UnableText(app, file));
     return;
   }
   Message(app, 1, "Rewriting " + NetPrefix(app) + file);
@@ -153,7 +148,7 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   if (report) ErrLog(app, copy.error, "Rewrite");
   ClosePacketFiles(app);
   FKill(app, index_name);
-  ShowError(app, FailureText(app, file, copy.outcome));
+  ErrorPause(app, FailureText(app, file, copy.outcome));
 }
 
 }  // namespace
@@ -164,7 +159,7 @@ void Rewrite(App& app, const std::string& dir, const std::string& file) {
   } catch (const std::bad_alloc&) {
     // The replacement has deleted the copy; the packet is whole.
     ClosePacketFiles(app);
-    ShowError(app, UnableText(app, file));
+    ErrorPause(app, UnableText(app, file));
   }
 }
 

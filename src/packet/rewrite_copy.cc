@@ -15,17 +15,15 @@
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
+#include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 
 namespace vx2 {
 namespace {
 
-// The progress line: "m of count" and the bar.
-constexpr int kProgressRow = 9;  // + 9 on 43 lines, + 12 on 50 (MidRow)
-constexpr int kCountCol = 18;
-constexpr int kCountWidth = 21;
-constexpr int kBarCol = 41;
+namespace ms = main_screen;
+
 // Redrawing more often than this shows nothing and costs the copy time;
 // the clock is looked at once every few items only.
 constexpr int64_t kProgressIntervalMs = 5;
@@ -283,16 +281,18 @@ class Copier {
     }
     shown_ = true;
     last_progress_ms_ = now;
-    const int row = MidRow(app_.scr, kProgressRow);
-    PrintAt(app_, row, kCountCol, 11, 1, std::string(kCountWidth, ' '));
+    const int row = MidRow(app_.scr, ms::kProgressRow);
+    PrintAt(app_, row, ms::kProgressCountCol, 11, 1,
+            std::string(ms::kProgressCountWidth, ' '));
     const std::string done = std::to_string(m);
     const std::string all = std::to_string(count);
-    PrintAt(app_, row, kCountCol, 11, 1, done);
-    PrintAt(app_, row, kCountCol + static_cast<int>(done.size()), 14, 1,
-            " of ");
-    PrintAt(app_, row, kCountCol + static_cast<int>(done.size()) + 4, 11, 1,
+    PrintAt(app_, row, ms::kProgressCountCol, 11, 1, done);
+    PrintAt(app_, row, ms::kProgressCountCol + static_cast<int>(done.size()),
+            14, 1, " of ");
+    PrintAt(app_, row,
+            ms::kProgressCountCol + static_cast<int>(done.size()) + 4, 11, 1,
             all);
-    ShowPct(app_, row, kBarCol,
+    ShowPct(app_, row, ms::kProgressCol,
             static_cast<double>(m) / static_cast<double>(count));
   }
 

@@ -6,6 +6,7 @@
 #include "items/file_access.h"
 #include "items/file_names.h"
 #include "items/item_access.h"
+#include "items/questions.h"
 #include "packet/index_writer.h"
 #include "packet/packet_window.h"
 #include "packet/recovery.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int kItemsPerTick = 64;  // items between looks at the keyboard
 constexpr uint8_t kCompressedMark[4] = {0xFE, 0xFF, 0xFE, 0xFF};
-
-void ErrorPause(App& app, const std::string& text) {
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
-}
 
 void CloseBoth(App& app) {
   FClose(app, app.pkt.packet_fn);

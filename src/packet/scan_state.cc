@@ -3,17 +3,14 @@
 #include "items/keyboard.h"
 #include "startup/app.h"
 #include "startup/err_log.h"
+#include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 
 namespace vx2 {
 namespace {
 
-// The progress line of the loading screen.
-constexpr int kProgressRow = 9;  // + 9 on 43 lines, + 12 on 50 (MidRow)
-constexpr int kCountCol = 18;
-constexpr int kCountWidth = 21;
-constexpr int kBarCol = 41;
+namespace ms = main_screen;
 
 int64_t StampOf(int64_t local_ms) {
   return (local_ms >= 0 ? local_ms : local_ms - 999) / 1000;
@@ -32,12 +29,12 @@ void ScanState::ShowProgress(bool force) {
   // Redrawing more often than the terminal is refreshed shows nothing and
   // costs the scan time.
   if (!force && !ProgressDue(app)) return;
-  const int row = MidRow(app.scr, kProgressRow);
+  const int row = MidRow(app.scr, ms::kProgressRow);
   std::string count = std::to_string(app.pkt.item_count);
-  count.resize(kCountWidth, ' ');
-  PrintAt(app, row, kCountCol, 11, 1, count);
+  count.resize(ms::kProgressCountWidth, ' ');
+  PrintAt(app, row, ms::kProgressCountCol, 11, 1, count);
   const int64_t length = packet.Length();
-  ShowPct(app, row, kBarCol,
+  ShowPct(app, row, ms::kProgressCol,
           length > 0
               ? static_cast<double>(position) / static_cast<double>(length)
               : 1.0);

@@ -13,6 +13,7 @@
 #include "items/sub_viewer.h"
 #include "netdata/dest_list.h"
 #include "netdata/net_list.h"
+#include "netdata/node_database.h"
 #include "netdata/node_detail.h"
 #include "netdata/packet_summary.h"
 #include "packet/item_header.h"
@@ -93,20 +94,6 @@ constexpr int kFirstMenu = 10, kLastMenu = 15;
 bool Blanked(App& app, int32_t item) {
   IndexRecord r;
   return ReadIndex(app, item, &r) == err::kNone && r.main_type == kBlankedType;
-}
-
-// The views that need the node list: /LOMEM has its own pop-up, since the
-// list is then never loaded.
-bool NodeDataOrPopUp(App& app) {
-  if (app.start.lomem) {
-    PopUp(app, "lomemused");
-    return false;
-  }
-  if (!app.nodes.Loaded()) {
-    PopUp(app, "nonet");
-    return false;
-  }
-  return true;
 }
 
 class ItemList {

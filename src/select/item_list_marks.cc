@@ -3,9 +3,8 @@
 #include <cstdlib>
 
 #include "items/item_access.h"
-#include "items/keyboard.h"
-#include "items/line_editor.h"
 #include "items/questions.h"
+#include "items/walk_poll.h"
 #include "select/item_flags.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
@@ -17,18 +16,6 @@ namespace vx2 {
 namespace {
 
 const std::string kAllDeleted = "All items are already deleted!";
-
-// One end of a range, 0 when it is empty or outside 1..N.
-int32_t AskEnd(App& app, const std::string& prompt) {
-  const int32_t n = app.pkt.item_count;
-  const std::string top = std::to_string(n);
-  Message(app, 1, prompt + " [1-" + top + "]: ");
-  const std::string typed =
-      Build(app, 0, 0, static_cast<int>(top.size()), "0123456789", "", true);
-  if (typed.empty()) return 0;
-  const int64_t value = std::stoll(typed);
-  return value >= 1 && value <= n ? static_cast<int32_t>(value) : 0;
-}
 
 bool AllDeleted(const App& app) {
   return app.counts.deleted + app.counts.recovery_deleted >= app.pkt.item_count;
@@ -43,37 +30,24 @@ void ShowDone(App& app, int64_t done, int64_t total) {
 
 }  // namespace
 
-ItemRange AskItemRange(App& app, const std::string& verb) {
-  ItemRange r;
+ItemRange AskListRange(App& app, const std::string& verb) {
   Message(app, 2, "");
-  r.from = AskEnd(app, verb + "from item");
-  if (r.from == 0) return r;
-  r.to = AskEnd(app, verb + "to item");
-  if (r.to == 0) r.from = 0;
-  return r;
+  return AskItemRange(app, verb, RangeEnds::kStopAtUnsetFrom);
 }
 
 void WalkItems(App& app, const ItemRange& r,
                const std::function<void(int32_t)>& visit) {
   Message(app, 1, "Processing - Please stand by...");
   Message(app, 2, "");
-  const int32_t step = r.from <= r.to ? 1 : -1;
   const int64_t total = std::llabs(static_cast<int64_t>(r.to) - r.from) + 1;
-  int64_t done = 0;
-  for (int32_t i = r.from;; i += step) {
-    GetKey(app, kKeyPoll);  // the clock and the break key stay alive
-    if (ProgressDue(app)) ShowDone(app, done, total);
-    visit(i);
-    ++done;
-    if (i == r.to) break;
-  }
-  ShowDone(app, done, total);
+  WalkRange(app, r.from, r.to, visit,
+            [&](int64_t done) { ShowDone(app, done, total); });
 }
 
 void ItemListMassDelete(App& app) {
   if (AllDeleted(app)) return ErrorPause(app, kAllDeleted);
   if (!Ask(app, "Perform mass-delete?", true)) return;
-  const ItemRange r = AskItemRange(app, "Delete ");
+  const ItemRange r = AskListRange(app, "Delete ");
   if (!r.Set()) return;
   bool matching = false;
   bool tagged = false;
@@ -101,7 +75,7 @@ void ItemListMassRestore(App& app) {
     return ErrorPause(app, "There are no deleted items to recover!");
   }
   if (!Ask(app, "Perform mass-restore?", true)) return;
-  const ItemRange r = AskItemRange(app, "Restore ");
+  const ItemRange r = AskListRange(app, "Restore ");
   if (!r.Set()) return;
   // Flag 4 stays: a blanked item is filler whatever the operator does.
   WalkItems(app, r,

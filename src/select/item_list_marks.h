@@ -8,27 +8,21 @@
 #include <functional>
 #include <string>
 
+#include "items/questions.h"
+
 namespace vx2 {
 
 struct App;
 
-struct ItemRange {
-  int32_t from = 0;
-  int32_t to = 0;
-  bool Set() const { return from > 0 && to > 0; }
-};
-
-// verb + "from item [1-N]: ", then verb + "to item [1-N]: ", each typed as
-// digits (at most as many as N has) on message line 1. A "from" outside
-// 1..N skips the second prompt; either end outside 1..N leaves the range
-// unset.
-ItemRange AskItemRange(App& app, const std::string& verb);
+// The range prompts of the list (items/questions.h) after clearing
+// message line 2: a "from" outside 1..N skips the "to" prompt.
+ItemRange AskListRange(App& app, const std::string& verb);
 
 // Visits the items of a range from its first end to its second (backwards
 // when the first is larger) with "Processing - Please stand by..." on
 // message line 1 and the share done on line 2, drawn when ProgressDue
-// allows and once at the end. The keyboard is polled for every item, so
-// that the clock and the break key stay alive.
+// allows and once at the end. The keyboard is polled on the way
+// (items/walk_poll.h), so that the clock and the break key stay alive.
 void WalkItems(App& app, const ItemRange& range,
                const std::function<void(int32_t)>& visit);
 

@@ -75,19 +75,11 @@ void ListSearchAndMark(App& app, const std::function<void()>& repaint) {
   const bool untag = Ask(app, "Untag all non-matching items?", true);
   const ItemRange r = Ask(app, "Search entire packet?", true)
                           ? ItemRange{1, count}
-                          : AskItemRange(app, "Search ");
+                          : AskListRange(app, "Search ");
   if (!r.Set()) return;
   int32_t n = 0;
   WalkItems(app, r, [&](int32_t i) {
-    if (IsMatch(app, i) == kMatch) {
-      SetTag(app, i, kFlagHit, TagMode::kSet);
-      if (tag) SetTag(app, i, kFlagTagged, TagMode::kSet);
-      ++n;
-    } else {
-      // Not matching, or not readable: no longer a hit.
-      SetTag(app, i, kFlagHit, TagMode::kClear);
-      if (untag) SetTag(app, i, kFlagTagged, TagMode::kClear);
-    }
+    if (MarkSearchHit(app, i, tag, untag)) ++n;
   });
   LoTone(app);
   Message(app, 1, MatchCount(n));

@@ -11,6 +11,7 @@
 #include "items/header_panel.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
+#include "items/questions.h"
 #include "items/walk_poll.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
@@ -145,9 +146,7 @@ void ShowProgress(App& app, int mode, int32_t n) {
 
 void SearchError(App& app, int mode, int32_t start, const std::string& text) {
   if (mode == kShowBottomLine) RepaintBrowser(app, start);
-  Message(app, 1, "\aError: " + text);
-  Message(app, 2, "Press any key...");
-  Delay(app, 15, true);
+  ErrorPause(app, text);
 }
 
 // The progress is drawn when it is due, and for the item the walk ends on,
@@ -271,6 +270,23 @@ int32_t DoSearch(App& app, int32_t item, int direction, int mode,
     ErrLog(app, err::kOutOfMemory, "DoSearch");
     return -1;
   }
+}
+
+bool MarkSearchHit(App& app, int32_t item, bool tag, bool untag) {
+  const bool match = IsMatch(app, item) == kMatch;
+  IndexRecord r;
+  const uint8_t f = ReadIndex(app, item, &r) == err::kNone ? r.flags : 0;
+  if (match) {
+    if (!(f & kFlagHit)) SetTag(app, item, kFlagHit, TagMode::kSet);
+    if (tag && !(f & kFlagTagged))
+      SetTag(app, item, kFlagTagged, TagMode::kSet);
+  } else {
+    if (f & kFlagHit) SetTag(app, item, kFlagHit, TagMode::kClear);
+    if (untag && (f & kFlagTagged)) {
+      SetTag(app, item, kFlagTagged, TagMode::kClear);
+    }
+  }
+  return match;
 }
 
 void RepaintBrowser(App& app, int32_t item) {

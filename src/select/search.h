@@ -17,6 +17,12 @@ constexpr int kUnreadable = -2;
 // Tests an item against the search form: kMatch, kNoMatch or kUnreadable.
 int IsMatch(App& app, int32_t item);
 
+// The marking of F10 for one item: a match gets the search hit flag and,
+// with `tag`, the tag; an item that does not match or cannot be read loses
+// the hit flag and, with `untag`, the tag. Flags that already are as
+// wanted are left alone. True for a match.
+bool MarkSearchHit(App& app, int32_t item, bool tag, bool untag);
+
 // DoSearch arguments: direction, display mode and what it looks for.
 constexpr int kBackwards = -1;
 constexpr int kForwards = 0;

@@ -345,22 +345,7 @@ void SearchAndMark(App& app) {
     Processing(app);
     int32_t n = 0;
     Walk(app, r, [&](int32_t i) {
-      const bool match = IsMatch(app, i) == kMatch;
-      // Flags that already are as wanted are left alone.
-      const uint8_t f = FlagsOf(app, i);
-      if (match) {
-        if (!(f & kFlagHit)) SetTag(app, i, kFlagHit, TagMode::kSet);
-        if (tag && !(f & kFlagTagged)) {
-          SetTag(app, i, kFlagTagged, TagMode::kSet);
-        }
-        ++n;
-      } else {
-        // Not matching, or not readable: no longer a hit.
-        if (f & kFlagHit) SetTag(app, i, kFlagHit, TagMode::kClear);
-        if (untag && (f & kFlagTagged)) {
-          SetTag(app, i, kFlagTagged, TagMode::kClear);
-        }
-      }
+      if (MarkSearchHit(app, i, tag, untag)) ++n;
     });
     Message(app, 1,
             (n == 0 ? std::string("\aNo") : std::to_string(n)) + " " +

@@ -3,7 +3,7 @@
 // changes when it is rewritten.
 #include <string>
 
-#include "items/line_editor.h"
+#include "items/questions.h"
 #include "items/walk_poll.h"
 #include "select/search_criteria.h"
 #include "startup/app.h"
@@ -15,36 +15,10 @@ namespace {
 
 const std::string kAllDeleted = "All items are already deleted!";
 
-// One end of a range: verb + " from item" or " to item" + " [1-N]: ", read
-// as digits; 0 when the entry is empty or outside 1..N.
-int32_t AskEnd(App& app, const std::string& verb, const std::string& end) {
-  const int32_t n = app.pkt.item_count;
-  const std::string top = std::to_string(n);
-  Message(app, 1, verb + " " + end + " [1-" + top + "]: ");
-  const std::string typed =
-      Build(app, 0, 0, static_cast<int>(top.size()), "0123456789", "", true);
-  if (typed.empty()) return 0;
-  const int64_t value = std::stoll(typed);
-  return value >= 1 && value <= n ? static_cast<int32_t>(value) : 0;
-}
-
-struct Range {
-  int32_t from = 0;
-  int32_t to = 0;
-  bool Set() const { return from > 0 && to > 0; }
-};
-
-Range AskRange(App& app, const std::string& verb) {
-  Range r;
-  r.from = AskEnd(app, verb, "from item");
-  r.to = AskEnd(app, verb, "to item");
-  return r;
-}
-
 // Visits the range from its first end to its second, downwards when the
 // first is larger, with the keyboard polled on the way.
 template <typename Visit>
-void Walk(App& app, const Range& r, Visit visit) {
+void Walk(App& app, const ItemRange& r, Visit visit) {
   WalkRange(app, r.from, r.to, visit);
 }
 
@@ -62,7 +36,7 @@ void MassDelete(BrowserState& b) {
     return;
   }
   if (!Ask(app, "Perform mass-delete?", true)) return Redraw(b);
-  const Range range = AskRange(app, "Delete");
+  const ItemRange range = AskItemRange(app, "Delete ", RangeEnds::kAskBoth);
   if (range.Set()) {
     bool matching = false;
     bool tagged = false;
@@ -94,7 +68,7 @@ void MassRestore(BrowserState& b) {
     return;
   }
   if (Ask(app, "Perform mass-restore?", true)) {
-    const Range range = AskRange(app, "Restore");
+    const ItemRange range = AskItemRange(app, "Restore ", RangeEnds::kAskBoth);
     if (range.Set()) {
       // Flag 4 stays: a blanked item is filler whatever the operator does.
       Walk(app, range,
@@ -110,7 +84,7 @@ void TruncateHere(BrowserState& b) {
     ErrorPause(app, kAllDeleted);
   } else if (Ask(app, "Truncate packet here?", true) &&
              Ask(app, "ARE YOU SURE?", true)) {
-    Walk(app, Range{app.pkt.current, app.pkt.item_count},
+    Walk(app, ItemRange{app.pkt.current, app.pkt.item_count},
          [&](int32_t i) { SetTag(app, i, kFlagDeleted, TagMode::kSet); });
   }
   Redraw(b);

@@ -4,6 +4,7 @@
 #include "items/item_access.h"
 #include "netdata/dest_list.h"
 #include "netdata/net_list.h"
+#include "netdata/node_database.h"
 #include "netdata/node_detail.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
@@ -18,20 +19,6 @@ bool Blanked(App& app) {
   IndexRecord r;
   return ReadIndex(app, app.pkt.current, &r) == err::kNone &&
          r.main_type == kBlankedType;
-}
-
-// The views that need the node list refuse without it: /LOMEM has its own
-// pop-up, since the list is then never loaded.
-bool NodeDataOrPopUp(App& app) {
-  if (app.start.lomem) {
-    PopUp(app, "lomemused");
-    return false;
-  }
-  if (!app.nodes.Loaded()) {
-    PopUp(app, "nonet");
-    return false;
-  }
-  return true;
 }
 
 void AfterView(BrowserState& b) {

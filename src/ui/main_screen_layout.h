@@ -28,9 +28,13 @@ inline constexpr int kRuleLength = 75;
 inline constexpr int kPanelRow = 6;
 
 // The progress bar of the loads that run over the browser screen (the node
-// list, the recount of blanked items): row 9 (MidRow), column 41.
+// list, the recount of blanked items, the pre-scan, the rewrite): row 9
+// (MidRow), column 41. The pre-scan and the rewrite write their count
+// before it, in the 21 cells from column 18.
 inline constexpr int kProgressRow = 9;
 inline constexpr int kProgressCol = 41;
+inline constexpr int kProgressCountCol = 18;
+inline constexpr int kProgressCountWidth = 21;
 
 // Message lines 1 and 2: rows 21 and 22 on 25 rows (39/40 on 43 rows,
 // 46/47 on 50 rows through BottomRow), columns 6 to 74.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demo_e2e.h"
 #include "e2e/demo_files.h"
 #include "e2e/terminal_screen.h"
 #include "fixtures/bytes.h"
@@ -20,20 +21,8 @@
 namespace vx2::test {
 namespace {
 
-class BrowserE2eTest : public ::testing::Test {
+class BrowserE2eTest : public DemoE2eTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
-
-  // Starts the program on the demo BBS and waits for the packet list.
-  void StartOnTheDemo() {
-    ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
-    ASSERT_TRUE(
-        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-        << tmux.Screen();
-  }
   // Moves the cursor bar of the packet list onto the file and loads it.
   void ChoosePacket(const std::string& file) {
     int row = 0;
@@ -51,24 +40,12 @@ class BrowserE2eTest : public ::testing::Test {
     }
     tmux.Keys("Enter");
   }
-  void WaitForBrowser() {
-    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
-        << tmux.Screen();
-  }
-  // Alt+X on P1.NET, whose blanked item counts as deleted: declining the
-  // rewrite ends the program and leaves the packet as it was.
+  // Declining the rewrite at the exit from P1.NET leaves the packet as it
+  // was.
   void ExitFromP1WithoutRewrite() {
     const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
     const Bytes original = ReadBytes(dir, packet_file);
-    tmux.Keys("M-x");
-    ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
-        << tmux.Screen();
-    tmux.Type("y");
-    ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
-        << tmux.Screen();
-    tmux.Type("n");
-    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-    EXPECT_EQ(tmux.ExitStatus(), 0);
+    DemoE2eTest::ExitFromP1WithoutRewrite();
     EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
   }
   // Alt+X without marks: one question, then the program ends with code 0.
@@ -80,10 +57,6 @@ class BrowserE2eTest : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
     EXPECT_EQ(tmux.ExitStatus(), 0);
   }
-
-  TempDir dir;
-  TmuxSession tmux;
-  TerminalScreen screen{tmux};
 };
 
 TEST_F(BrowserE2eTest, StepTagDeleteAndRewriteAtTheExit) {
@@ -274,10 +247,7 @@ TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
   ini = SetOption(ini, "VID_DEFAULT", "50 ");
   dir.Write("BRIQ.INI", ini);
 
-  ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 50));
-  ASSERT_TRUE(
-      tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-      << tmux.Screen();
+  StartOnTheDemo(50);
   tmux.Keys("Enter");  // P1.NET, the first entry
 
   // The panel moves down 12 rows on 50 lines and 9 on 43; the rule, the

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "e2e/demo_e2e.h"
 #include "e2e/terminal_screen.h"
 #include "fixtures/bytes.h"
 #include "fixtures/packet_items.h"
@@ -90,22 +91,14 @@ std::string Extracted(const std::string& body) {
   return last_ansi ? out : out + "\r\n";
 }
 
-class ExtractConfigE2eTest : public ::testing::Test {
+class ExtractConfigE2eTest : public DemoE2eTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
   // Starts the program on the demo BBS and loads P1.NET, the first packet.
   void StartOnP1() {
-    ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
-    ASSERT_TRUE(
-        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-        << tmux.Screen();
+    StartOnTheDemo();
     ASSERT_EQ(screen.Text(9, 36, 6), "P1.NET") << tmux.Screen();
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
-        << tmux.Screen();
+    WaitForBrowser();
   }
   // P1.NET holds a blanked item: the exit asks whether to rewrite.
   void ExitWithoutRewrite() {
@@ -123,10 +116,6 @@ class ExtractConfigE2eTest : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitForText(question)) << tmux.Screen();
     tmux.Type(keys);
   }
-
-  TempDir dir;
-  TmuxSession tmux;
-  TerminalScreen screen{tmux};
 };
 
 TEST_F(ExtractConfigE2eTest, AnEmailIsWrittenToAFileByteForByte) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "e2e/demo_e2e.h"
 #include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
@@ -18,26 +19,14 @@ namespace {
 
 constexpr int kCursorBack = 7;  // the demo's cursor bar: on light grey
 
-class ListsE2eTest : public ::testing::Test {
+class ListsE2eTest : public DemoE2eTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
-
   // The demo's packet list comes up with the bar on P1.NET.
   void OpenP1() {
-    ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
-    ASSERT_TRUE(
-        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-        << tmux.Screen();
+    StartOnTheDemo();
     ASSERT_EQ(screen.Field(9, 36, 12), "P1.NET") << tmux.Screen();
     tmux.Keys("Enter");
     WaitForBrowser();
-  }
-  void WaitForBrowser() {
-    ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
-        << tmux.Screen();
   }
   // ESC opens the view's menus; ESC in the menus leaves the view.
   void LeaveThroughTheMenus() {
@@ -48,10 +37,6 @@ class ListsE2eTest : public ::testing::Test {
     tmux.Escape();
     WaitForBrowser();
   }
-
-  TempDir dir;
-  TmuxSession tmux;
-  TerminalScreen screen{tmux};
 };
 
 TEST_F(ListsE2eTest, ATypeTaggedInTheSummaryIsTaggedInTheItemList) {
@@ -105,15 +90,7 @@ TEST_F(ListsE2eTest, ATypeTaggedInTheSummaryIsTaggedInTheItemList) {
   LeaveThroughTheMenus();
 
   // The packet is left as it was: its filler counts as deleted.
-  tmux.Keys("M-x");
-  ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
-      << tmux.Screen();
-  tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
-      << tmux.Screen();
-  tmux.Type("n");
-  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-  EXPECT_EQ(tmux.ExitStatus(), 0);
+  ExitFromP1WithoutRewrite();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demo_e2e.h"
 #include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
@@ -64,15 +65,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-class SettingsE2eTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
-  TempDir dir;
-  TmuxSession tmux;
-};
+using SettingsE2eTest = DemoE2eTest;
 
 TEST_F(SettingsE2eTest, InvalidLinesRewriteTheSectionAfterABackup) {
   // The demo's file with a colour out of range, a key of no option, and

@@ -7,14 +7,13 @@
 #include <map>
 #include <string>
 
+#include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"
 
 namespace vx2::test {
 namespace {
-
-const std::string kProgram = std::string(VX2_BINARY_DIR) + "/vexa2";
 
 struct TermRun {
   int code;

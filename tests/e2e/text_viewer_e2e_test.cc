@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "mkdemo/demo_bbs.h"
-#include "support/test_app.h"
-#include "support/tmux_session.h"
+#include "e2e/demo_e2e.h"
 
 namespace vx2::test {
 namespace {
 
-const std::string kProgram = std::string(VX2_BINARY_DIR) + "/vexa2";
-
-class TextViewerE2eTest : public ::testing::Test {
+class TextViewerE2eTest : public DemoE2eTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
   // The row (from 1) and column (from 1) where a text starts; 0, 0 when
   // it is not on the screen.
   std::pair<int, int> Find(const std::string& text) {
@@ -43,14 +35,10 @@ class TextViewerE2eTest : public ::testing::Test {
     }
     return {0, 0};
   }
-  TermCell Cell(int row, int col) { return tmux.Cells()[row - 1][col - 1]; }
-
-  TempDir dir;
-  TmuxSession tmux;
 };
 
 TEST_F(TextViewerE2eTest, TheShowcaseMailInItsColours) {
-  ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25));
+  StartOnTheDemo();
   ASSERT_TRUE(tmux.WaitForText("Select a Packet", std::chrono::seconds(20)))
       << tmux.Screen();
   ASSERT_TRUE(tmux.WaitForText("P1.NET")) << tmux.Screen();
@@ -59,7 +47,7 @@ TEST_F(TextViewerE2eTest, TheShowcaseMailInItsColours) {
   ASSERT_GE(row, 9) << tmux.Screen();
   for (int r = 9; r < row; ++r) tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
-    return Cell(row, 20).back == 7;
+    return screen.Cell(row, 20).back == 7;
   })) << tmux.Screen();
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet",
@@ -72,16 +60,16 @@ TEST_F(TextViewerE2eTest, TheShowcaseMailInItsColours) {
   // ESC [1;33m: bright yellow; ESC [1;31m: bright red; the pipe code 14:
   // yellow; each on black.
   const auto agenda = Find("Agenda");
-  EXPECT_EQ(Cell(agenda.first, agenda.second).fore, 14);
-  EXPECT_EQ(Cell(agenda.first, agenda.second).back, 0);
+  EXPECT_EQ(screen.Cell(agenda.first, agenda.second).fore, 14);
+  EXPECT_EQ(screen.Cell(agenda.first, agenda.second).back, 0);
   const auto retro = Find("RETRO");
-  EXPECT_EQ(Cell(retro.first, retro.second).fore, 12);
+  EXPECT_EQ(screen.Cell(retro.first, retro.second).fore, 12);
   const auto cable = Find("null-modem cable");
-  EXPECT_EQ(Cell(cable.first, cable.second).fore, 14);
+  EXPECT_EQ(screen.Cell(cable.first, cable.second).fore, 14);
   // ESC [0;37m after it: light grey again.
-  EXPECT_EQ(Cell(retro.first, retro.second + 6).fore, 7);
+  EXPECT_EQ(screen.Cell(retro.first, retro.second + 6).fore, 7);
   // The summary box and the status line.
-  EXPECT_EQ(Cell(1, 1).ch, "\u2554");
+  EXPECT_EQ(screen.Cell(1, 1).ch, "\u2554");
   EXPECT_NE(tmux.Lines().back().find("Pause"), std::string::npos);
   // Escape sequences never reach the terminal as text.
   EXPECT_EQ(tmux.Screen().find("[1;33m"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/demo_e2e.h"
 #include "e2e/demo_files.h"
 #include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
@@ -23,7 +24,6 @@ constexpr int kLinkerItem = 26;   // a linker record of 145 bytes
 constexpr int kSubPostItem = 17;  // a post of the sub GENCHAT
 constexpr int kPostsOfMainType3 = 5;
 
-const std::string kBrowserHint = "Use cursor pad keys to step through packet";
 // Row 20 of the browser on 25 rows: the line above the message box.
 const std::string kSeparator = "╟" + [] {
   std::string s;
@@ -31,13 +31,8 @@ const std::string kSeparator = "╟" + [] {
   return s;
 }() + "╢";
 
-class ViewsE2eTest : public ::testing::Test {
+class ViewsE2eTest : public DemoE2eTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
-  }
-
   // Starts the program with options of BRIQ.INI changed, loads P1.NET (the
   // first packet of the list) and waits for its first item.
   void StartOnP1(const std::vector<std::pair<std::string, std::string>>& set,
@@ -45,12 +40,9 @@ class ViewsE2eTest : public ::testing::Test {
     std::string ini = dir.Read("BRIQ.INI");
     for (const auto& [key, value] : set) ini = SetOption(ini, key, value);
     dir.Write("BRIQ.INI", ini);
-    ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, rows));
-    ASSERT_TRUE(
-        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-        << tmux.Screen();
+    StartOnTheDemo(rows);
     tmux.Keys("Enter");
-    ASSERT_TRUE(tmux.WaitForText(kBrowserHint)) << tmux.Screen();
+    WaitForBrowser();
     ASSERT_TRUE(screen.WaitForItem(1, kItems)) << tmux.Screen();
   }
   void GoTo(int item) {
@@ -69,21 +61,6 @@ class ViewsE2eTest : public ::testing::Test {
     Wait(kBrowserHint);
     EXPECT_EQ(screen.Row(20), kSeparator) << tmux.Screen();
   }
-  // Alt+X: P1.NET's blanked item counts as deleted; the packet is left as
-  // it was.
-  void ExitWithoutRewrite() {
-    tmux.Keys("M-x");
-    Wait("1 item will be PERMANENTLY deleted!");
-    tmux.Type("y");
-    Wait("Do you want to rewrite the packet? [Y/n]");
-    tmux.Type("n");
-    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-    EXPECT_EQ(tmux.ExitStatus(), 0);
-  }
-
-  TempDir dir;
-  TmuxSession tmux;
-  TerminalScreen screen{tmux};
 };
 
 TEST_F(ViewsE2eTest, NodeDetailDestinationListAndNodeList) {
@@ -115,7 +92,7 @@ TEST_F(ViewsE2eTest, NodeDetailDestinationListAndNodeList) {
   Wait("Network Node List");
   tmux.Escape();
   BackInTheBrowser(1);
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 }
 
 TEST_F(ViewsE2eTest, LinkerDataItsTextAndSubData) {
@@ -137,7 +114,7 @@ TEST_F(ViewsE2eTest, LinkerDataItsTextAndSubData) {
   Wait("GENCHAT");
   tmux.Escape();
   BackInTheBrowser(kSubPostItem);
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 }
 
 TEST_F(ViewsE2eTest, SearchTheHitsAndTheTagMenu) {
@@ -173,7 +150,7 @@ TEST_F(ViewsE2eTest, SearchTheHitsAndTheTagMenu) {
   })) << tmux.Screen();
   tmux.Escape();
   BackInTheBrowser(16);
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 }
 
 TEST_F(ViewsE2eTest, PullDownMenusAndHelp) {
@@ -194,7 +171,7 @@ TEST_F(ViewsE2eTest, PullDownMenusAndHelp) {
   Wait("Select a topic with the cursor bar");
   tmux.Escape();
   BackInTheBrowser(2);
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 }
 
 // A window made taller offers the taller screens; made smaller again, the
@@ -212,7 +189,7 @@ TEST_F(ViewsE2eTest, AWindowThatChangesSize) {
   tmux.Resize(80, 25);
   ASSERT_TRUE(screen.WaitForItem(1, kItems)) << tmux.Screen();
   Wait(kBrowserHint);
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 }
 
 }  // namespace

@@ -590,7 +590,8 @@ TEST_F(PacketSummaryTest, TheBreakKeyEndsALongMassChange) {
   LoadItems(items);
   const std::string packet = t.dir.Read("P1.NET");
   std::vector<SummaryRow> rows = Rows();
-  t.keys.KeyAfter(30000, test::kBreakKey);
+  // The walk looks at the keyboard every 32 items: about a third of it.
+  t.keys.KeyAfter(1000, test::kBreakKey);
   std::string progress;
   t.keys.before_key = [&](const std::string&) {
     progress = Trimmed(t.Text(21, 6, 69));

@@ -531,7 +531,8 @@ TEST_F(ItemListTest, TheBreakKeyEndsALongMassDelete) {
   const std::string packet = t.dir.Read("P1.NET");
   Type("1\r");
   Type("100000\r");
-  t.keys.KeyAfter(30000, test::kBreakKey);
+  // The walk looks at the keyboard every 32 items: about a third of it.
+  t.keys.KeyAfter(1000, test::kBreakKey);
   std::string progress;
   t.keys.before_key = [&](const std::string&) { progress = t.Text(22, 6, 30); };
   EXPECT_THROW(ItemListMassDelete(t.app), ProgramExit);

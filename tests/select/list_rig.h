@@ -16,6 +16,7 @@
 #include "items/item_access.h"
 #include "netdata/net_views_rig.h"
 #include "platform/cell_screen.h"
+#include "support/index_flags.h"
 #include "support/test_platform.h"
 #include "ui/screens.h"
 
@@ -92,17 +93,9 @@ class ListRig : public NetViewsRig {
   // The screen as the n-th key (from 0) was handed out.
   void Grab(size_t n) { grab_at = n; }
 
-  uint8_t Flags(int32_t item) {
-    IndexRecord r;
-    EXPECT_EQ(ReadIndex(t.app, item, &r), 0) << item;
-    return r.flags;
-  }
+  uint8_t Flags(int32_t item) { return IndexFlags(t.app, item); }
   std::vector<int32_t> ItemsWith(uint8_t bit) {
-    std::vector<int32_t> out;
-    for (int32_t i = 1; i <= t.app.pkt.item_count; ++i) {
-      if (Flags(i) & bit) out.push_back(i);
-    }
-    return out;
+    return test::ItemsWith(t.app, bit);
   }
 
   // The text of a grabbed row from col, count cells.

@@ -17,6 +17,7 @@
 #include "platform/key_source.h"
 #include "rescomp/bin_format.h"
 #include "rescomp/source_compiler.h"
+#include "support/index_flags.h"
 #include "support/test_app.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
@@ -88,17 +89,9 @@ class SelectRig {
     }
   }
 
-  uint8_t Flags(int32_t item) {
-    IndexRecord r;
-    EXPECT_EQ(ReadIndex(t.app, item, &r), 0) << item;
-    return r.flags;
-  }
+  uint8_t Flags(int32_t item) { return IndexFlags(t.app, item); }
   std::vector<int32_t> ItemsWith(uint8_t bit) {
-    std::vector<int32_t> out;
-    for (int32_t i = 1; i <= t.app.pkt.item_count; ++i) {
-      if (Flags(i) & bit) out.push_back(i);
-    }
-    return out;
+    return test::ItemsWith(t.app, bit);
   }
   int LoTones() const {
     int n = 0;

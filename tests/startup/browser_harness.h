@@ -19,6 +19,7 @@
 #include "startup/app.h"
 #include "startup/browser.h"
 #include "startup/browser_keys.h"
+#include "support/index_flags.h"
 #include "support/test_app.h"
 
 namespace vx2::test {
@@ -135,18 +136,9 @@ class BrowserRig {
     Type(std::to_string(item) + "\r");
   }
 
-  uint8_t Flags(int32_t item) {
-    IndexRecord r;
-    EXPECT_EQ(ReadIndex(t.app, item, &r), 0) << item;
-    return r.flags;
-  }
-  // Items 1..count whose flags hold the bit.
+  uint8_t Flags(int32_t item) { return IndexFlags(t.app, item); }
   std::vector<int32_t> ItemsWith(uint8_t bit) {
-    std::vector<int32_t> out;
-    for (int32_t i = 1; i <= t.app.pkt.item_count; ++i) {
-      if (Flags(i) & bit) out.push_back(i);
-    }
-    return out;
+    return test::ItemsWith(t.app, bit);
   }
   int LoTones() const {
     int n = 0;

@@ -2,6 +2,7 @@
 // mass delete and restore, truncating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,26 @@ TEST(BrowserMarksTest, MassDeleteMarksTheRange) {
     EXPECT_EQ(h.ItemsWith(kFlagDeleted), c.deleted);
     EXPECT_EQ(h.t.keys.Pending(), 0u);
   }
+}
+
+// The ends are typed right after their prompts on message line 1.
+TEST(BrowserMarksTest, TheRangeEndsAreTypedAfterTheirPrompts) {
+  BrowserRig h;
+  h.WritePacket(test::Emails(10));
+  std::vector<std::string> line1;
+  h.t.keys.before_key = [&](const std::string&) {
+    std::string text = h.t.Text(21, 6, 69);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    line1.push_back(text);
+  };
+  h.Type(std::string(1, bk::kCtrlD) + "y2\r4\rn");
+  h.ExitKeys();
+  h.Run();
+  EXPECT_NE(std::find(line1.begin(), line1.end(), "Delete from item [1-10]: 2"),
+            line1.end());
+  EXPECT_NE(std::find(line1.begin(), line1.end(), "Delete to item [1-10]: 4"),
+            line1.end());
+  EXPECT_TRUE(h.ItemsWith(kFlagDeleted).empty());
 }
 
 // A long mass delete keeps the break key alive: typed while it runs, it
