@@ -517,14 +517,24 @@ void PosixFileServices::CloseInBackground(std::unique_ptr<PlatformFile> file) {
 }
 
 bool PosixFileServices::SharingAvailable() {
+  // Asking whether a lock could be taken is enough to learn whether the
+  // kernel knows OFD locks (EINVAL when it does not), and asks nothing of
+  // the disk. A system without /dev/null is asked with a locked scratch
+  // file instead.
+  struct flock fl = {};
+  fl.l_whence = SEEK_SET;
+  fl.l_len = 1;
+  if (const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC); null >= 0) {
+    fl.l_type = F_RDLCK;
+    const bool ok = ::fcntl(null, F_OFD_GETLK, &fl) == 0;
+    ::close(null);
+    return ok;
+  }
   char tmpl[] = "/tmp/vx2lockXXXXXX";
   const int fd = ::mkstemp(tmpl);
   if (fd < 0) return false;
   ::unlink(tmpl);
-  struct flock fl = {};
   fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_len = 1;
   const bool ok = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
   ::close(fd);
   return ok;
