@@ -8,6 +8,7 @@
 #include "items/index_record.h"
 #include "items/item_types.h"
 #include "netdata/node_database.h"
+#include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 
@@ -55,22 +56,54 @@ bool CensusTaker::Known(uint16_t node) {
   return k == 1;
 }
 
+CensusTaker::Seen CensusTaker::Fields(const ItemHeader& h) const {
+  Seen s;
+  s.text_length = h.text_length;
+  s.main_type = h.main_type;
+  s.minor_type = h.minor_type;
+  s.dest_count = h.dest_count;
+  s.days = AgeHours(now_, h.stamp) / kHoursPerDay;
+  return s;
+}
+
+void CensusTaker::Unknown(uint16_t node, std::vector<uint16_t>* unknown) {
+  // 0 names no node: the destination of a blanked item.
+  if (node != 0 && !Known(node)) unknown->push_back(node);
+}
+
 CensusTaker::Seen CensusTaker::Describe(const CurrentItem& item,
                                         std::vector<uint16_t>* unknown) {
-  Seen s;
-  s.text_length = item.header.text_length;
-  s.main_type = static_cast<uint16_t>(item.main_type);
-  s.minor_type = static_cast<uint16_t>(item.minor_type);
-  s.dest_count = item.header.dest_count;
-  s.days = AgeHours(now_, item.header.stamp) / kHoursPerDay;
+  Seen s = Fields(item.header);
   if (SubtypeSeparates(item.main_type)) s.subtype = SubtypeNumber(item.subtype);
   unknown->clear();
   if (nodes_) {
-    // 0 names no node: the destination of a blanked item.
-    for (uint16_t node : item.dests) {
-      if (node != 0 && !Known(node)) unknown->push_back(node);
-    }
+    for (uint16_t node : item.dests) Unknown(node, unknown);
   }
+  return s;
+}
+
+CensusTaker::Seen CensusTaker::DescribeHead(const ItemHeader& h,
+                                            const uint8_t* head,
+                                            std::vector<uint16_t>* unknown) {
+  Seen s = Fields(h);
+  const int count = h.dest_count > 0 ? h.dest_count : 0;
+  const uint8_t* list = head + kHeaderSize;
+  if (SubtypeSeparates(h.main_type)) {
+    s.subtype = SubtypeNumber(ItemSubtype(h, list + 2 * count));
+  }
+  unknown->clear();
+  // The destinations as DecodeHead lists them: a blanked item has none, a
+  // to node of 0 stands for the host node, and a one-entry list naming
+  // node 0 leaves the to node.
+  if (!nodes_ || h.main_type == kBlankedType) return s;
+  if (count > 1) {
+    for (int i = 0; i < count; ++i) Unknown(GetU16(list + 2 * i), unknown);
+    return s;
+  }
+  uint16_t node =
+      h.to_node != 0 ? h.to_node : static_cast<uint16_t>(app_.pkt.host_node);
+  if (count == 1 && GetU16(list) != 0) node = GetU16(list);
+  Unknown(node, unknown);
   return s;
 }
 
@@ -80,14 +113,13 @@ bool CensusTaker::DescribeAt(ScanState& state, int64_t position, Seen* out,
   if (state.packet.Fetch(position, kHeaderSize, &head) != err::kNone) {
     return false;
   }
-  const int16_t dests = ItemHeader::Decode(head).dest_count;
-  const size_t count = dests > 0 ? static_cast<size_t>(dests) : 0;
+  const ItemHeader h = ItemHeader::Decode(head);
+  const size_t count = h.dest_count > 0 ? static_cast<size_t>(h.dest_count) : 0;
   if (state.packet.Fetch(position, kHeaderSize + 2 * count + kSubtypeBytes,
                          &head) != err::kNone) {
     return false;
   }
-  DecodeHead(head, app_.pkt.host_node, item_);
-  *out = Describe(item_, unknown);
+  *out = DescribeHead(h, head, unknown);
   return true;
 }
 
@@ -102,8 +134,7 @@ void CensusTaker::Taken(ScanState& state, int32_t n, const ItemHeader& header) {
                          &head) != err::kNone) {
     return;
   }
-  DecodeHead(head, app_.pkt.host_node, item_);
-  pending_seen_ = Describe(item_, &pending_unknown_);
+  pending_seen_ = DescribeHead(header, head, &pending_unknown_);
   pending_ = n;
 }
 

@@ -59,8 +59,17 @@ class CensusTaker : public ScanObserver {
     int32_t first_item = 0;
   };
 
-  // Describes an item; its unknown destinations go to *unknown.
+  // Describes an item as GetItem read it; its unknown destinations go to
+  // *unknown.
   Seen Describe(const CurrentItem& item, std::vector<uint16_t>* unknown);
+  // The same from the item's header and its first bytes as DecodeHead
+  // takes them (header, destination list, subtype bytes).
+  Seen DescribeHead(const ItemHeader& h, const uint8_t* head,
+                    std::vector<uint16_t>* unknown);
+  // What Describe takes from the header alone.
+  Seen Fields(const ItemHeader& h) const;
+  // Adds a destination to *unknown when the node list does not hold it.
+  void Unknown(uint16_t node, std::vector<uint16_t>* unknown);
   bool Known(uint16_t node);
   // The number of a sub's name in subtypes_, which holds each name once.
   int32_t SubtypeNumber(const std::string& subtype);
@@ -79,11 +88,10 @@ class CensusTaker : public ScanObserver {
   App& app_;
   int64_t now_;
   bool nodes_;
-  std::vector<int8_t> known_;  // by node: -1 not looked up, 0 no, 1 yes
+  std::vector<int8_t> known_;      // by node: -1 not looked up, 0 no, 1 yes
   std::vector<uint16_t> unknown_;  // of an item read again
   std::vector<std::string> subtypes_;
   std::unordered_map<std::string, int32_t> subtype_numbers_;
-  CurrentItem item_;  // decoded as GetItem decodes
 
   int32_t counted_items_ = 0;  // items 1 to this are counted
   int32_t pending_ = 0;        // the last item taken, not counted yet
