@@ -40,6 +40,10 @@ BenchDir::BenchDir() {
 }
 
 BenchDir::~BenchDir() {
+  if (std::getenv("VX2_BENCH_KEEP") != nullptr) {
+    std::fprintf(stderr, "kept %s\n", path_.c_str());
+    return;
+  }
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

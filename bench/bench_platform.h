@@ -67,7 +67,8 @@ struct BenchApp {
   App app;
 };
 
-// A fresh directory under /tmp (or $VX2_BENCH_DIR), removed at the end.
+// A fresh directory under /tmp (or $VX2_BENCH_DIR), removed at the end
+// unless $VX2_BENCH_KEEP is set (to look at what a benchmark ran on).
 class BenchDir {
  public:
   BenchDir();

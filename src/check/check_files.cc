@@ -27,19 +27,23 @@ struct CheckFiles::MemoryBytes {
   size_t size = 0;
   std::vector<std::unique_ptr<uint8_t[]>> pieces;
 
-  void Resize(size_t n) {
+  // Makes the file n bytes long. The bytes it gains read as zero, except
+  // those from `written` on, which the caller writes at once: only the
+  // bytes of the file are ever touched, so a small file costs little of
+  // its last piece.
+  void Resize(size_t n, size_t written) {
     while (pieces.size() * kPiece < n) {
-      pieces.push_back(std::make_unique<uint8_t[]>(kPiece));
+      pieces.push_back(std::make_unique_for_overwrite<uint8_t[]>(kPiece));
     }
-    // Bytes beyond a cut read as zero when the file grows again.
-    for (size_t at = n; at < size;) {
+    for (size_t at = size; at < std::min(n, written);) {
       const size_t in = at % kPiece;
-      const size_t k = std::min(kPiece - in, size - at);
+      const size_t k = std::min(kPiece - in, std::min(n, written) - at);
       std::memset(pieces[at / kPiece].get() + in, 0, k);
       at += k;
     }
     size = n;
   }
+  void Resize(size_t n) { Resize(n, n); }
   void Copy(size_t offset, uint8_t* to, const uint8_t* from, size_t n,
             bool write) {
     while (n > 0) {
@@ -75,7 +79,7 @@ struct CheckFiles::MemoryFile : public PlatformFile {
   }
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
     const size_t end = static_cast<size_t>(offset) + n;
-    if (end > bytes->size) bytes->Resize(end);
+    if (end > bytes->size) bytes->Resize(end, static_cast<size_t>(offset));
     bytes->Copy(static_cast<size_t>(offset), nullptr,
                 static_cast<const uint8_t*>(buf), n, true);
     return err::kNone;

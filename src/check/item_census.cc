@@ -8,6 +8,7 @@
 #include "items/index_record.h"
 #include "items/item_types.h"
 #include "netdata/node_database.h"
+#include "platform/bytes.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
 
@@ -55,122 +56,175 @@ bool CensusTaker::Known(uint16_t node) {
   return k == 1;
 }
 
-CensusTaker::Seen CensusTaker::Describe(const CurrentItem& item) {
+CensusTaker::Seen CensusTaker::Fields(const ItemHeader& h) const {
   Seen s;
-  s.seen = true;
-  s.text_length = item.header.text_length;
-  s.main_type = static_cast<uint16_t>(item.main_type);
-  s.minor_type = static_cast<uint16_t>(item.minor_type);
-  s.dest_count = item.header.dest_count;
-  s.days = AgeHours(now_, item.header.stamp) / kHoursPerDay;
-  if (SubtypeSeparates(item.main_type)) s.subtype = SubtypeNumber(item.subtype);
-  s.unknown_at = static_cast<uint32_t>(unknown_.size());
-  if (nodes_) {
-    // 0 names no node: the destination of a blanked item.
-    for (uint16_t node : item.dests) {
-      if (node != 0 && !Known(node)) unknown_.push_back(node);
-    }
-  }
-  s.unknown_count = static_cast<uint16_t>(
-      std::min<size_t>(unknown_.size() - s.unknown_at, UINT16_MAX));
+  s.text_length = h.text_length;
+  s.main_type = h.main_type;
+  s.minor_type = h.minor_type;
+  s.dest_count = h.dest_count;
+  s.days = AgeHours(now_, h.stamp) / kHoursPerDay;
   return s;
 }
 
+void CensusTaker::Unknown(uint16_t node, std::vector<uint16_t>* unknown) {
+  // 0 names no node: the destination of a blanked item.
+  if (node != 0 && !Known(node)) unknown->push_back(node);
+}
+
+CensusTaker::Seen CensusTaker::Describe(const CurrentItem& item,
+                                        std::vector<uint16_t>* unknown) {
+  Seen s = Fields(item.header);
+  if (SubtypeSeparates(item.main_type)) s.subtype = SubtypeNumber(item.subtype);
+  unknown->clear();
+  if (nodes_) {
+    for (uint16_t node : item.dests) Unknown(node, unknown);
+  }
+  return s;
+}
+
+CensusTaker::Seen CensusTaker::DescribeHead(const ItemHeader& h,
+                                            const uint8_t* head,
+                                            std::vector<uint16_t>* unknown) {
+  Seen s = Fields(h);
+  const int count = h.dest_count > 0 ? h.dest_count : 0;
+  const uint8_t* list = head + kHeaderSize;
+  if (SubtypeSeparates(h.main_type)) {
+    s.subtype = SubtypeNumber(ItemSubtype(h, list + 2 * count));
+  }
+  unknown->clear();
+  // The destinations as DecodeHead lists them: a blanked item has none, a
+  // to node of 0 stands for the host node, and a one-entry list naming
+  // node 0 leaves the to node.
+  if (!nodes_ || h.main_type == kBlankedType) return s;
+  if (count > 1) {
+    for (int i = 0; i < count; ++i) Unknown(GetU16(list + 2 * i), unknown);
+    return s;
+  }
+  uint16_t node =
+      h.to_node != 0 ? h.to_node : static_cast<uint16_t>(app_.pkt.host_node);
+  if (count == 1 && GetU16(list) != 0) node = GetU16(list);
+  Unknown(node, unknown);
+  return s;
+}
+
+bool CensusTaker::DescribeAt(ScanState& state, int64_t position, Seen* out,
+                             std::vector<uint16_t>* unknown) {
+  const uint8_t* head = nullptr;
+  if (state.packet.Fetch(position, kHeaderSize, &head) != err::kNone) {
+    return false;
+  }
+  const ItemHeader h = ItemHeader::Decode(head);
+  const size_t count = h.dest_count > 0 ? static_cast<size_t>(h.dest_count) : 0;
+  if (state.packet.Fetch(position, kHeaderSize + 2 * count + kSubtypeBytes,
+                         &head) != err::kNone) {
+    return false;
+  }
+  *out = DescribeHead(h, head, unknown);
+  return true;
+}
+
 void CensusTaker::Taken(ScanState& state, int32_t n, const ItemHeader& header) {
+  // The items before this one are settled now: the recovery changes only
+  // the last item taken, and only before the next is taken.
+  CountUpTo(n - 1, &state);
   const size_t count = header.dest_count > 0 ? header.dest_count : 0;
   const uint8_t* head = nullptr;
-  // An item not seen here is read again at the end.
+  // An item not seen here is read again when it is counted.
   if (state.packet.Fetch(state.start, kHeaderSize + 2 * count + kSubtypeBytes,
                          &head) != err::kNone) {
     return;
   }
-  DecodeHead(head, app_.pkt.host_node, item_);
-  if (seen_.size() < static_cast<size_t>(n)) {
-    // Room as the index writer guesses it: only what is used is touched.
-    if (seen_.empty())
-      seen_.reserve(static_cast<size_t>(state.packet.Length() / 64 + 16));
-    seen_.resize(static_cast<size_t>(n));
+  pending_seen_ = DescribeHead(header, head, &pending_unknown_);
+  pending_ = n;
+}
+
+bool CensusTaker::CountUpTo(int32_t last, ScanState* state) {
+  for (int32_t n = counted_items_ + 1; n <= last; ++n) {
+    IndexRecord r;
+    if (ReadIndex(app_, n, &r) != err::kNone) return false;
+    const Seen& p = pending_seen_;
+    if (n == pending_ && p.text_length == r.text_length &&
+        p.main_type == r.main_type && p.minor_type == r.minor_type) {
+      Count(n, p, pending_unknown_);
+    } else {
+      // The recovery blanked it, made it, or made it longer: read it now.
+      Seen s;
+      if (state != nullptr) {
+        if (!DescribeAt(*state, r.position, &s, &unknown_)) return false;
+      } else {
+        if (!GetItem(app_, n)) return false;
+        s = Describe(app_.item, &unknown_);
+      }
+      Count(n, s, unknown_);
+    }
+    counted_items_ = n;
   }
-  seen_[static_cast<size_t>(n - 1)] = Describe(item_);
+  return true;
+}
+
+void CensusTaker::Count(int32_t n, const Seen& s,
+                        const std::vector<uint16_t>& unknown) {
+  const int32_t days = s.days;
+  const int64_t size = kHeaderSize +
+                       2 * int64_t{std::max<int16_t>(0, s.dest_count)} +
+                       s.text_length;
+  const uint64_t key = uint64_t{s.main_type} << 48 |
+                       uint64_t{s.minor_type} << 32 |
+                       static_cast<uint32_t>(s.subtype + 1);
+  if (row_ == SIZE_MAX || row_key_ != key) {
+    auto [it, fresh] = row_at_.try_emplace(key, counted_.size());
+    if (fresh) {
+      Counted c;
+      c.row.main_type = s.main_type;
+      c.row.minor_type = s.minor_type;
+      c.row.subtype =
+          s.main_type == 3 || s.main_type == 5 ? std::to_string(s.minor_type)
+          : s.subtype >= 0 ? subtypes_[static_cast<size_t>(s.subtype)]
+                           : kNone;
+      c.row.newest_days = days;
+      c.subtype = s.subtype;
+      c.first_item = n;
+      counted_.push_back(std::move(c));
+    }
+    row_ = it->second;
+    row_key_ = key;
+  }
+  TypeRow& row = counted_[row_].row;
+  ++row.count;
+  row.bytes += size;
+  row.oldest_days = std::max(row.oldest_days, days);
+  row.newest_days = std::min(row.newest_days, days);
+  if (unknown.empty()) return;
+  UnknownDestinations& u = unknown_out_;
+  if (u.first_items.size() < UnknownDestinations::kMaxListed) {
+    u.first_items.push_back(n);
+  }
+  ++u.items;
+  const auto age = static_cast<uint16_t>(std::min(days, kMaxAgeDays));
+  std::vector<UnknownNode>& nodes = u.nodes;
+  const size_t listed = std::min<size_t>(unknown.size(), UINT16_MAX);
+  for (size_t k = 0; k < listed; ++k) {
+    const uint16_t node = unknown[k];
+    auto [at, added] = node_at_.try_emplace(node, nodes.size());
+    if (added) {
+      if (nodes.size() >= kMaxNodes) {
+        node_at_.erase(at);
+        continue;
+      }
+      nodes.push_back(UnknownNode{node, 0, age, age});
+    }
+    UnknownNode& e = nodes[at->second];
+    ++e.destinations;
+    e.oldest_days = std::max(e.oldest_days, age);
+    e.newest_days = std::min(e.newest_days, age);
+  }
 }
 
 bool CensusTaker::Finish(Census* out) {
   *out = Census{};
-  // The rows by main type, minor type and subtype number.
-  std::vector<Counted> counted;
-  std::unordered_map<uint64_t, size_t> row_at;
-  const auto key_of = [](const Seen& s) {
-    return uint64_t{s.main_type} << 48 | uint64_t{s.minor_type} << 32 |
-           static_cast<uint32_t>(s.subtype + 1);
-  };
-  std::vector<UnknownNode>& nodes = out->unknown.nodes;
-  std::unordered_map<uint16_t, size_t> node_at;
-  const int32_t count = app_.pkt.item_count;
-  TypeRow* row = nullptr;
-  uint64_t row_key = 0;
-  for (int32_t n = 1; n <= count; ++n) {
-    IndexRecord r;
-    if (ReadIndex(app_, n, &r) != err::kNone) return false;
-    Seen s = static_cast<size_t>(n) <= seen_.size()
-                 ? seen_[static_cast<size_t>(n - 1)]
-                 : Seen{};
-    // The recovery blanked it, made it, or made it longer: read it now.
-    if (!s.seen || s.text_length != r.text_length ||
-        s.main_type != r.main_type || s.minor_type != r.minor_type) {
-      if (!GetItem(app_, n)) return false;
-      s = Describe(app_.item);
-    }
-    const int32_t days = s.days;
-    const int64_t size = kHeaderSize +
-                         2 * int64_t{std::max<int16_t>(0, s.dest_count)} +
-                         s.text_length;
-    // Items of one type often follow each other.
-    const uint64_t key = key_of(s);
-    if (row == nullptr || row_key != key) {
-      auto [it, fresh] = row_at.try_emplace(key, counted.size());
-      if (fresh) {
-        Counted c;
-        c.row.main_type = s.main_type;
-        c.row.minor_type = s.minor_type;
-        c.row.subtype =
-            s.main_type == 3 || s.main_type == 5 ? std::to_string(s.minor_type)
-            : s.subtype >= 0 ? subtypes_[static_cast<size_t>(s.subtype)]
-                             : kNone;
-        c.row.newest_days = days;
-        c.subtype = s.subtype;
-        c.first_item = n;
-        counted.push_back(std::move(c));
-      }
-      row = &counted[it->second].row;
-      row_key = key;
-    }
-    ++row->count;
-    row->bytes += size;
-    row->oldest_days = std::max(row->oldest_days, days);
-    row->newest_days = std::min(row->newest_days, days);
-    if (s.unknown_count == 0) continue;
-    UnknownDestinations& u = out->unknown;
-    if (u.first_items.size() < UnknownDestinations::kMaxListed) {
-      u.first_items.push_back(n);
-    }
-    ++u.items;
-    const auto age = static_cast<uint16_t>(std::min(days, kMaxAgeDays));
-    for (uint32_t k = 0; k < s.unknown_count; ++k) {
-      const uint16_t node = unknown_[s.unknown_at + k];
-      auto [at, added] = node_at.try_emplace(node, nodes.size());
-      if (added) {
-        if (nodes.size() >= kMaxNodes) {
-          node_at.erase(at);
-          continue;
-        }
-        nodes.push_back(UnknownNode{node, 0, age, age});
-      }
-      UnknownNode& e = nodes[at->second];
-      ++e.destinations;
-      e.oldest_days = std::max(e.oldest_days, age);
-      e.newest_days = std::min(e.newest_days, age);
-    }
-  }
+  if (!CountUpTo(app_.pkt.item_count, nullptr)) return false;
+  std::vector<Counted> counted = std::move(counted_);
+  out->unknown = std::move(unknown_out_);
   // In the summary's order: by main type, minor type and sub's name.
   const auto name = [&](const Counted& c) -> const std::string& {
     return c.subtype >= 0 ? subtypes_[static_cast<size_t>(c.subtype)] : kNone;

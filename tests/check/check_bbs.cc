@@ -87,13 +87,14 @@ std::map<std::string, Bytes> FennmarkPackets() {
     out["P4.NET"] = p.bytes();
   }
   {
-    // Sub requests for two subs of the same type and a post by name.
+    // Sub requests for two subs of the same type (the one that sorts last
+    // first) and a post by name.
     Packet p;
     const uint32_t t = HoursAgo(12);
     p.Add(MakeItem(16, 0, Who{kFennHost, 0}, Who{1, 0}, t,
-                   std::string("LANTERN\0", 8)));
-    p.Add(MakeItem(16, 0, Who{kFennHost, 0}, Who{1, 0}, t,
                    std::string("MARSH\0", 6)));
+    p.Add(MakeItem(16, 0, Who{kFennHost, 0}, Who{1, 0}, t,
+                   std::string("LANTERN\0", 8)));
     p.Add(MakeItem(26, 0, Who{11, 2}, Who{kFennHost, 0}, t,
                    demo::PostByNameText("MARSH", "All", "Fog", "Tom #2", t,
                                         "Thick fog today.\r\n")));
