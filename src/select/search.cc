@@ -92,17 +92,45 @@ bool ToHolds(const CurrentItem& it, const SearchCriteria& s) {
   return AddressFits(it.to_user, it.to_node, s.to_user, s.to_node);
 }
 
+// The search form made ready for testing items: what would otherwise be
+// worked out anew for every item of a walk (the count of set criteria,
+// the trimmed texts, the text search's table).
+class PreparedSearch {
+ public:
+  explicit PreparedSearch(const SearchCriteria& s)
+      : s_(s),
+        required_(CountSFlags(s)),
+        subtype_(s.subtype_set != 0 ? Trim(s.subtype) : std::string()),
+        needle_(s.text_set != 0 ? Trim(s.text) : std::string()),
+        search_(needle_) {}
+  PreparedSearch(const PreparedSearch&) = delete;
+  PreparedSearch& operator=(const PreparedSearch&) = delete;
+
+  const SearchCriteria& s() const { return s_; }
+  int required() const { return required_; }
+  const std::string& subtype() const { return subtype_; }
+  const std::string& needle() const { return needle_; }
+  const UpperSearch& search() const { return search_; }
+
+ private:
+  const SearchCriteria& s_;
+  const int required_;
+  const std::string subtype_;
+  const std::string needle_;  // search_ looks at it
+  const UpperSearch search_;
+};
+
 // Whether the item's text, in upper case, holds the form's text. The text
 // is read in pieces into one buffer that keeps the last bytes of the piece
 // before, so that a match across two pieces is found; nothing is copied or
 // upper-cased. A text that cannot be read whole does not hold it.
-bool TextHolds(App& app, const SearchCriteria& s) {
+bool TextHolds(App& app, const PreparedSearch& p) {
   const CurrentItem& it = app.item;
   if (it.text_length < 0 || it.text_length > kMaxTextLength) return false;
   OpenFile* f = FFile(app, app.pkt.packet_fn);
   if (f == nullptr) return false;
-  const std::string needle = Trim(s.text);
-  const UpperSearch search(needle);
+  const std::string& needle = p.needle();
+  const UpperSearch& search = p.search();
   // The form's field holds no longer text.
   const size_t keep_max =
       needle.empty() ? 0 : std::min(needle.size() - 1, kTextFieldWidth);
@@ -128,76 +156,13 @@ bool TextHolds(App& app, const SearchCriteria& s) {
   return found;
 }
 
-void ShowProgress(App& app, int mode, int32_t n) {
-  const std::string text = "Searching #" + std::to_string(n);
-  const double fraction =
-      app.pkt.item_count > 0 ? double(n) / app.pkt.item_count : 0;
-  if (mode == kShowFull) {
-    Message(app, 1, text);
-    ShowPct(app, MidRow(app.scr, kPctRow), kPctCol, fraction);
-  } else if (mode == kShowBottomLine) {
-    std::string field = text;
-    field.resize(kBottomTextWidth, ' ');
-    const int last = app.scr.lines;
-    PrintAt(app, last, kBottomTextCol, 11, 1, field);
-    ShowPct(app, last, kBottomPctCol, fraction);
-  }
-}
-
-void SearchError(App& app, int mode, int32_t start, const std::string& text) {
-  if (mode == kShowBottomLine) RepaintBrowser(app, start);
-  ErrorPause(app, text);
-}
-
-// The progress is drawn when it is due, and for the item the walk ends on,
-// so the screen ends as if it had been drawn for every item.
-int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
-  const int32_t count = app.pkt.item_count;
-  start = std::clamp(start, 1, count);
-  const int32_t step = direction == kBackwards ? -1 : 1;
-  WalkPoll poll(app);
-  int32_t n = start;
-  for (int32_t visited = 0; visited < count; ++visited) {
-    n += step;
-    if (n > count) n = 1;
-    if (n < 1) n = count;
-    if (poll.Next()) ShowProgress(app, mode, n);
-    if (tags_only) {
-      IndexRecord r;
-      if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagTagged)) {
-        ShowProgress(app, mode, n);
-        return n;
-      }
-      continue;
-    }
-    const int result = IsMatch(app, n);
-    if (result == kUnreadable) {
-      ShowProgress(app, mode, n);
-      SearchError(app, mode, start, "Unable to read packet!");
-      return kUnreadable;
-    }
-    if (result == kMatch) {
-      ShowProgress(app, mode, n);
-      SetTag(app, n, kFlagHit, TagMode::kSet);
-      return n;
-    }
-    // Clearing a flag that is not set would change nothing.
-    if (app.item.index.flags & kFlagHit) {
-      SetTag(app, n, kFlagHit, TagMode::kClear);
-    }
-  }
-  ShowProgress(app, mode, n);
-  return -1;
-}
-
-}  // namespace
-
-int IsMatch(App& app, int32_t item) {
+// IsMatch with the form made ready.
+int Match(App& app, int32_t item, const PreparedSearch& p) {
   if (!GetItem(app, item)) return kUnreadable;
-  const SearchCriteria& s = app.search;
+  const SearchCriteria& s = p.s();
   const CurrentItem& it = app.item;
   const bool all = s.match_all != 0;
-  int required = CountSFlags(s);
+  int required = p.required();
   int matched = 0;
   const bool deleted = it.main_type == kBlankedType;
   if (!deleted || s.include_deleted) {
@@ -236,8 +201,7 @@ int IsMatch(App& app, int32_t item) {
     if (!deleted) {
       hold(s.method_op != 0, Holds(it.method, s.method_op, s.method_value));
       if (any) return kMatch;
-      hold(s.subtype_set != 0,
-           s.subtype_set != 0 && it.subtype == Trim(s.subtype));
+      hold(s.subtype_set != 0, s.subtype_set != 0 && it.subtype == p.subtype());
       if (any) return kMatch;
       hold(s.to_set != 0, ToHolds(it, s));
       if (any) return kMatch;
@@ -245,10 +209,80 @@ int IsMatch(App& app, int32_t item) {
            AddressFits(it.from_user, it.from_node, s.from_user, s.from_node));
       if (any) return kMatch;
     }
-    hold(s.text_set != 0, s.text_set != 0 && TextHolds(app, s));
+    hold(s.text_set != 0, s.text_set != 0 && TextHolds(app, p));
     if (any) return kMatch;
   }
   return all && matched == required && required > 0 ? kMatch : kNoMatch;
+}
+
+void ShowProgress(App& app, int mode, int32_t n) {
+  const std::string text = "Searching #" + std::to_string(n);
+  const double fraction =
+      app.pkt.item_count > 0 ? double(n) / app.pkt.item_count : 0;
+  if (mode == kShowFull) {
+    Message(app, 1, text);
+    ShowPct(app, MidRow(app.scr, kPctRow), kPctCol, fraction);
+  } else if (mode == kShowBottomLine) {
+    std::string field = text;
+    field.resize(kBottomTextWidth, ' ');
+    const int last = app.scr.lines;
+    PrintAt(app, last, kBottomTextCol, 11, 1, field);
+    ShowPct(app, last, kBottomPctCol, fraction);
+  }
+}
+
+void SearchError(App& app, int mode, int32_t start, const std::string& text) {
+  if (mode == kShowBottomLine) RepaintBrowser(app, start);
+  ErrorPause(app, text);
+}
+
+// The progress is drawn when it is due, and for the item the walk ends on,
+// so the screen ends as if it had been drawn for every item.
+int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
+  const int32_t count = app.pkt.item_count;
+  start = std::clamp(start, 1, count);
+  const int32_t step = direction == kBackwards ? -1 : 1;
+  WalkPoll poll(app);
+  const PreparedSearch prepared(app.search);
+  int32_t n = start;
+  for (int32_t visited = 0; visited < count; ++visited) {
+    n += step;
+    if (n > count) n = 1;
+    if (n < 1) n = count;
+    if (poll.Next()) ShowProgress(app, mode, n);
+    if (tags_only) {
+      IndexRecord r;
+      if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagTagged)) {
+        ShowProgress(app, mode, n);
+        return n;
+      }
+      continue;
+    }
+    const int result = Match(app, n, prepared);
+    if (result == kUnreadable) {
+      ShowProgress(app, mode, n);
+      SearchError(app, mode, start, "Unable to read packet!");
+      return kUnreadable;
+    }
+    if (result == kMatch) {
+      ShowProgress(app, mode, n);
+      SetTag(app, n, kFlagHit, TagMode::kSet);
+      return n;
+    }
+    // Clearing a flag that is not set would change nothing.
+    if (app.item.index.flags & kFlagHit) {
+      SetTag(app, n, kFlagHit, TagMode::kClear);
+    }
+  }
+  ShowProgress(app, mode, n);
+  return -1;
+}
+
+}  // namespace
+
+int IsMatch(App& app, int32_t item) {
+  const PreparedSearch prepared(app.search);
+  return Match(app, item, prepared);
 }
 
 int32_t DoSearch(App& app, int32_t item, int direction, int mode,
