@@ -84,6 +84,10 @@ class ItemHeads {
   // walk reads the packet in large pieces; past the end of the file zeros.
   std::vector<uint8_t> ahead_;
   int64_t ahead_from_ = 0;
+  // How many of the bytes read ahead the file held (the rest are zeros):
+  // a head is kept only when the file held it whole, which spares asking
+  // the file its length for every block.
+  size_t ahead_in_file_ = 0;
   // The head read by ReadOne.
   std::array<uint8_t, kHeaderSize + 2 * kLongestList + kTailBytes> one_{};
 };
