@@ -167,13 +167,10 @@ int Match(App& app, int32_t item, const PreparedSearch& p) {
   const bool deleted = it.main_type == kBlankedType;
   if (!deleted || s.include_deleted) {
     // A criterion that holds: with match all it is counted, otherwise it
-    // is enough.
-    bool any = false;
-    auto hold = [&](bool set, bool holds) {
-      if (set && holds) {
-        if (!all) any = true;
-        ++matched;
-      }
+    // is enough (true). Each is tested only when it is set.
+    const auto enough = [&] {
+      ++matched;
+      return !all;
     };
     if (deleted) {
       // A blanked item has no header worth comparing: only its age, length
@@ -185,32 +182,41 @@ int Match(App& app, int32_t item, const PreparedSearch& p) {
         if (set) --required;
       }
     } else {
-      hold(s.main_op != 0, Holds(it.main_type, s.main_op, s.main_value));
-      if (any) return kMatch;
-      hold(s.minor_op != 0, Holds(it.minor_type, s.minor_op, s.minor_value));
-      if (any) return kMatch;
+      if (s.main_op != 0 && Holds(it.main_type, s.main_op, s.main_value) &&
+          enough()) {
+        return kMatch;
+      }
+      if (s.minor_op != 0 && Holds(it.minor_type, s.minor_op, s.minor_value) &&
+          enough()) {
+        return kMatch;
+      }
     }
-    hold(s.age_op != 0, s.age_op != 0 && Holds(AgeInDays(app, it.stamp),
-                                               s.age_op, s.age_value));
-    if (any) return kMatch;
-    hold(s.length_op != 0,
-         Holds(static_cast<uint32_t>(std::max(it.text_length, 0)), s.length_op,
-               s.length_value) &&
-             it.text_length >= 0);
-    if (any) return kMatch;
+    if (s.age_op != 0 &&
+        Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value) && enough()) {
+      return kMatch;
+    }
+    if (s.length_op != 0 && it.text_length >= 0 &&
+        Holds(static_cast<uint32_t>(it.text_length), s.length_op,
+              s.length_value) &&
+        enough()) {
+      return kMatch;
+    }
     if (!deleted) {
-      hold(s.method_op != 0, Holds(it.method, s.method_op, s.method_value));
-      if (any) return kMatch;
-      hold(s.subtype_set != 0, s.subtype_set != 0 && it.subtype == p.subtype());
-      if (any) return kMatch;
-      hold(s.to_set != 0, ToHolds(it, s));
-      if (any) return kMatch;
-      hold(s.from_set != 0,
-           AddressFits(it.from_user, it.from_node, s.from_user, s.from_node));
-      if (any) return kMatch;
+      if (s.method_op != 0 && Holds(it.method, s.method_op, s.method_value) &&
+          enough()) {
+        return kMatch;
+      }
+      if (s.subtype_set != 0 && it.subtype == p.subtype() && enough()) {
+        return kMatch;
+      }
+      if (s.to_set != 0 && ToHolds(it, s) && enough()) return kMatch;
+      if (s.from_set != 0 &&
+          AddressFits(it.from_user, it.from_node, s.from_user, s.from_node) &&
+          enough()) {
+        return kMatch;
+      }
     }
-    hold(s.text_set != 0, s.text_set != 0 && TextHolds(app, p));
-    if (any) return kMatch;
+    if (s.text_set != 0 && TextHolds(app, p) && enough()) return kMatch;
   }
   return all && matched == required && required > 0 ? kMatch : kNoMatch;
 }
