@@ -254,6 +254,20 @@ bool GetItem(App& app, int32_t n) {
   return true;
 }
 
+const uint8_t* KeptHead(App& app, int32_t n) {
+  const OpenPacket& pkt = app.pkt;
+  const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  // Where GetItem would fail or read the index file, it is left to do so.
+  if (n < 1 || n > pkt.item_count ||
+      offset + kIndexRecordSize > pkt.index.size() ||
+      GetI32(pkt.index.data() + offset) < 1 ||
+      FFile(app, pkt.packet_fn) == nullptr ||
+      FFile(app, pkt.index_fn) == nullptr) {
+    return nullptr;
+  }
+  return CachedHead(app, n);
+}
+
 bool GetItemWithHead(App& app, int32_t n, const uint8_t* head) {
   if (!TakeRecord(app, n)) return false;
   DecodeHead(head, app.pkt.host_node, app.item);

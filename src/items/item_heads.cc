@@ -73,6 +73,7 @@ bool ItemHeads::Loaded(int32_t n) const {
 }
 
 void ItemHeads::Clear() {
+  last_block_ = nullptr;
   blocks_.clear();
   lru_.clear();
   std::vector<uint8_t>().swap(ahead_);
@@ -139,6 +140,7 @@ int ItemHeads::Load(App& app, int32_t n) {
   }
 
   // The block used longest ago makes room, and lends its buffers.
+  last_block_ = nullptr;
   std::unique_ptr<Block> block;
   while (!lru_.empty() && lru_.size() >= std::max<size_t>(max_blocks, 1)) {
     block = std::move(blocks_[lru_.back()]);

@@ -102,7 +102,9 @@ class PreparedSearch {
         required_(CountSFlags(s)),
         subtype_(s.subtype_set != 0 ? Trim(s.subtype) : std::string()),
         needle_(s.text_set != 0 ? Trim(s.text) : std::string()),
-        search_(needle_) {}
+        search_(needle_),
+        header_only_(s.age_op == 0 && s.subtype_set == 0 && s.to_set == 0 &&
+                     s.text_set == 0) {}
   PreparedSearch(const PreparedSearch&) = delete;
   PreparedSearch& operator=(const PreparedSearch&) = delete;
 
@@ -111,6 +113,8 @@ class PreparedSearch {
   const std::string& subtype() const { return subtype_; }
   const std::string& needle() const { return needle_; }
   const UpperSearch& search() const { return search_; }
+  // Whether every set criterion is one of the header (see HeaderCriteria).
+  bool header_only() const { return header_only_; }
 
  private:
   const SearchCriteria& s_;
@@ -118,7 +122,51 @@ class PreparedSearch {
   const std::string subtype_;
   const std::string needle_;  // search_ looks at it
   const UpperSearch search_;
+  const bool header_only_;
 };
+
+// The set criteria tested so far: decided as soon as one holds when one is
+// enough, or one fails when all must hold.
+class Tally {
+ public:
+  explicit Tally(bool all) : all_(all) {}
+  // Adds a set criterion; true when that decides the item.
+  bool Add(bool holds) {
+    if (holds) ++matched_;
+    decided_ = holds != all_;
+    return decided_;
+  }
+  // kMatch or kNoMatch, with `required` criteria to hold when all must.
+  int Result(int required) const {
+    if (decided_) return all_ ? kNoMatch : kMatch;
+    return all_ && matched_ == required && required > 0 ? kMatch : kNoMatch;
+  }
+
+ private:
+  const bool all_;
+  int matched_ = 0;
+  bool decided_ = false;
+};
+
+bool LengthHolds(const SearchCriteria& s, int32_t text_length) {
+  return text_length >= 0 &&
+         Holds(static_cast<uint32_t>(text_length), s.length_op, s.length_value);
+}
+
+// The set criteria that the header of an item that is not blanked answers
+// alone: main type, minor type, length, method and from. True when they
+// decide the item.
+bool HeaderCriteria(const SearchCriteria& s, const ItemHeader& h, Tally& t) {
+  return (s.main_op != 0 &&
+          t.Add(Holds(h.main_type, s.main_op, s.main_value))) ||
+         (s.minor_op != 0 &&
+          t.Add(Holds(h.minor_type, s.minor_op, s.minor_value))) ||
+         (s.length_op != 0 && t.Add(LengthHolds(s, h.text_length))) ||
+         (s.method_op != 0 &&
+          t.Add(Holds(h.method, s.method_op, s.method_value))) ||
+         (s.from_set != 0 && t.Add(AddressFits(h.from_user, h.from_node,
+                                               s.from_user, s.from_node)));
+}
 
 // Whether the item's text, in upper case, holds the form's text. The text
 // is read in pieces into one buffer that keeps the last bytes of the piece
@@ -156,69 +204,51 @@ bool TextHolds(App& app, const PreparedSearch& p) {
   return found;
 }
 
-// IsMatch with the form made ready.
-int Match(App& app, int32_t item, const PreparedSearch& p) {
-  if (!GetItem(app, item)) return kUnreadable;
+// IsMatch on the current item, with the form made ready.
+int Match(App& app, const PreparedSearch& p) {
   const SearchCriteria& s = p.s();
   const CurrentItem& it = app.item;
-  const bool all = s.match_all != 0;
-  int required = p.required();
-  int matched = 0;
   const bool deleted = it.main_type == kBlankedType;
-  if (!deleted || s.include_deleted) {
-    // A criterion that holds: with match all it is counted, otherwise it
-    // is enough (true). Each is tested only when it is set.
-    const auto enough = [&] {
-      ++matched;
-      return !all;
-    };
-    if (deleted) {
-      // A blanked item has no header worth comparing: only its age, length
-      // and text are tested, and match all asks for those of them that are
-      // set.
-      for (const bool set :
-           {s.main_op != 0, s.minor_op != 0, s.method_op != 0,
-            s.subtype_set != 0, s.to_set != 0, s.from_set != 0}) {
-        if (set) --required;
-      }
-    } else {
-      if (s.main_op != 0 && Holds(it.main_type, s.main_op, s.main_value) &&
-          enough()) {
-        return kMatch;
-      }
-      if (s.minor_op != 0 && Holds(it.minor_type, s.minor_op, s.minor_value) &&
-          enough()) {
-        return kMatch;
-      }
+  if (deleted && !s.include_deleted) return kNoMatch;
+  Tally t(s.match_all != 0);
+  int required = p.required();
+  if (deleted) {
+    // A blanked item has no header worth comparing: only its age, length
+    // and text are tested, and match all asks for those of them that are
+    // set.
+    for (const bool set :
+         {s.main_op != 0, s.minor_op != 0, s.method_op != 0, s.subtype_set != 0,
+          s.to_set != 0, s.from_set != 0}) {
+      if (set) --required;
     }
-    if (s.age_op != 0 &&
-        Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value) && enough()) {
-      return kMatch;
+    if (s.length_op != 0 && t.Add(LengthHolds(s, it.text_length))) {
+      return t.Result(required);
     }
-    if (s.length_op != 0 && it.text_length >= 0 &&
-        Holds(static_cast<uint32_t>(it.text_length), s.length_op,
-              s.length_value) &&
-        enough()) {
-      return kMatch;
-    }
-    if (!deleted) {
-      if (s.method_op != 0 && Holds(it.method, s.method_op, s.method_value) &&
-          enough()) {
-        return kMatch;
-      }
-      if (s.subtype_set != 0 && it.subtype == p.subtype() && enough()) {
-        return kMatch;
-      }
-      if (s.to_set != 0 && ToHolds(it, s) && enough()) return kMatch;
-      if (s.from_set != 0 &&
-          AddressFits(it.from_user, it.from_node, s.from_user, s.from_node) &&
-          enough()) {
-        return kMatch;
-      }
-    }
-    if (s.text_set != 0 && TextHolds(app, p) && enough()) return kMatch;
+  } else if (HeaderCriteria(s, it.header, t) ||
+             (s.subtype_set != 0 && t.Add(it.subtype == p.subtype())) ||
+             (s.to_set != 0 && t.Add(ToHolds(it, s)))) {
+    return t.Result(required);
   }
-  return all && matched == required && required > 0 ? kMatch : kNoMatch;
+  if ((s.age_op != 0 &&
+       t.Add(Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value))) ||
+      (s.text_set != 0 && t.Add(TextHolds(app, p)))) {
+    return t.Result(required);
+  }
+  return t.Result(required);
+}
+
+// Whether the kept head of an item shows alone that it is no match, so
+// that a walk need not read the item: a criterion of the header fails when
+// all must hold, or none holds when one is enough and no other is set. A
+// blanked item is always read.
+bool NoMatchByHead(const PreparedSearch& p, const uint8_t* head) {
+  ItemHeader h;
+  ItemHeader::Decode(head, &h);
+  if (h.main_type == kBlankedType) return false;
+  const bool all = p.s().match_all != 0;
+  Tally t(all);
+  if (HeaderCriteria(p.s(), h, t)) return all;
+  return !all && p.header_only();
 }
 
 void ShowProgress(App& app, int mode, int32_t n) {
@@ -250,6 +280,8 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
   const int32_t step = direction == kBackwards ? -1 : 1;
   WalkPoll poll(app);
   const PreparedSearch prepared(app.search);
+  // The item passed over last, unread (0: none).
+  int32_t passed_over = 0;
   int32_t n = start;
   for (int32_t visited = 0; visited < count; ++visited) {
     n += step;
@@ -264,7 +296,20 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
       }
       continue;
     }
-    const int result = Match(app, n, prepared);
+    // Most items of a long walk are passed over on their kept heads alone.
+    const uint8_t* head = KeptHead(app, n);
+    if (head != nullptr && NoMatchByHead(prepared, head)) {
+      IndexRecord r;
+      if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagHit)) {
+        SetTag(app, n, kFlagHit, TagMode::kClear);
+      }
+      passed_over = n;
+      continue;
+    }
+    passed_over = 0;
+    const bool read =
+        head != nullptr ? GetItemWithHead(app, n, head) : GetItem(app, n);
+    const int result = read ? Match(app, prepared) : kUnreadable;
     if (result == kUnreadable) {
       ShowProgress(app, mode, n);
       SearchError(app, mode, start, "Unable to read packet!");
@@ -280,6 +325,8 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
       SetTag(app, n, kFlagHit, TagMode::kClear);
     }
   }
+  // The walk leaves its last item read, as if it had read every item.
+  if (passed_over != 0) GetItem(app, passed_over);
   ShowProgress(app, mode, n);
   return -1;
 }
@@ -287,8 +334,9 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
 }  // namespace
 
 int IsMatch(App& app, int32_t item) {
+  if (!GetItem(app, item)) return kUnreadable;
   const PreparedSearch prepared(app.search);
-  return Match(app, item, prepared);
+  return Match(app, prepared);
 }
 
 int32_t DoSearch(App& app, int32_t item, int direction, int mode,
