@@ -299,10 +299,10 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
     // Most items of a long walk are passed over on their kept heads alone.
     const uint8_t* head = KeptHead(app, n);
     if (head != nullptr && NoMatchByHead(prepared, head)) {
-      IndexRecord r;
-      if (ReadIndex(app, n, &r) == err::kNone && (r.flags & kFlagHit)) {
-        SetTag(app, n, kFlagHit, TagMode::kClear);
-      }
+      // KeptHead found the item's index record in memory.
+      const uint8_t flags = IndexRecord::Flags(
+          app.pkt.index.data() + static_cast<size_t>(n - 1) * kIndexRecordSize);
+      if (flags & kFlagHit) SetTag(app, n, kFlagHit, TagMode::kClear);
       passed_over = n;
       continue;
     }
