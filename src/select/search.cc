@@ -229,11 +229,11 @@ int Match(App& app, const PreparedSearch& p) {
              (s.to_set != 0 && t.Add(ToHolds(it, s)))) {
     return t.Result(required);
   }
-  if ((s.age_op != 0 &&
-       t.Add(Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value))) ||
-      (s.text_set != 0 && t.Add(TextHolds(app, p)))) {
+  if (s.age_op != 0 &&
+      t.Add(Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value))) {
     return t.Result(required);
   }
+  if (s.text_set != 0) t.Add(TextHolds(app, p));
   return t.Result(required);
 }
 

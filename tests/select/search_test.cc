@@ -326,6 +326,12 @@ TEST_F(DoSearchTest, AWalkThatFindsNothingEndsWithTheStartItemRead) {
   IndexRecord start;
   ASSERT_EQ(ReadIndex(r.t.app, 300, &start), 0);
   EXPECT_EQ(r.t.app.item.index.position, start.position);
+  // So does a walk that must read every item, for its text.
+  GetItem(r.t.app, 1);
+  r.t.app.search.match_all = 0;
+  ApplyFieldEntry(r.t.app.search, 'K', "MISSING");
+  EXPECT_EQ(DoSearch(r.t.app, 300, kForwards, kShowNothing, kCriteria), -1);
+  EXPECT_EQ(r.t.app.item.index.position, start.position);
 }
 
 TEST_F(DoSearchTest, TheTextViewersSearchShowsItsProgressOnTheLastRow) {
