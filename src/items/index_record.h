@@ -36,6 +36,8 @@ struct IndexRecord {
   bool Deleted() const { return flags & (kFlagDeleted | kFlagBlanked); }
 
   static IndexRecord Decode(const uint8_t* bytes);
+  // The flags alone, for walks that read them for every item.
+  static uint8_t Flags(const uint8_t* bytes) { return bytes[18]; }
   // The same into a record kept elsewhere, field by field (see
   // ItemHeader::Decode).
   static void Decode(const uint8_t* bytes, IndexRecord* record);

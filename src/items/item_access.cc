@@ -37,6 +37,11 @@ int ReadAt(OpenFile& file, int64_t position, void* buf, size_t n,
   return err::kNone;
 }
 
+// Whether items of a main type have a subtype.
+bool HasSubtype(uint32_t type) {
+  return type == 3 || type == 5 || (type >= 16 && type <= 19) || type == 26;
+}
+
 // The subtype name stored at the start of the text: up to the first zero
 // byte, trailing blanks removed.
 std::string StoredSubtype(const uint8_t* bytes) {
@@ -97,7 +102,7 @@ std::string ItemSubtype(const ItemHeader& header, const uint8_t* after_list) {
   // The subtype of sub-board traffic.
   const uint32_t type = header.main_type;
   if (type == 3 || type == 5) return std::to_string(header.minor_type);
-  if ((type >= 16 && type <= 19) || type == 26) {
+  if (HasSubtype(type)) {
     if (type < 26 && header.minor_type != 0) {
       return std::to_string(header.minor_type);
     }
@@ -165,11 +170,17 @@ void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   WidenHeader(item);
   if (item.to_node == 0) item.to_node = host_node;
 
-  item.subtype = ItemSubtype(item.header, after_list);
   const uint32_t type = item.main_type;
+  // Most items have no subtype: no text is made for them.
+  if (HasSubtype(type)) {
+    item.subtype = ItemSubtype(item.header, after_list);
+  } else {
+    item.subtype.clear();
+  }
 
   // The destinations; a blanked item has none.
-  item.dests.assign(1, 0);
+  item.dests.resize(1);
+  item.dests[0] = 0;
   if (type != kBlankedType) {
     if (count <= 1) {
       if (count == 1) {
@@ -241,6 +252,20 @@ bool GetItem(App& app, int32_t n) {
   }
   DecodeHead(head, pkt.host_node, item);
   return true;
+}
+
+const uint8_t* KeptHead(App& app, int32_t n) {
+  const OpenPacket& pkt = app.pkt;
+  const size_t offset = static_cast<size_t>(n - 1) * kIndexRecordSize;
+  // Where GetItem would fail or read the index file, it is left to do so.
+  if (n < 1 || n > pkt.item_count ||
+      offset + kIndexRecordSize > pkt.index.size() ||
+      GetI32(pkt.index.data() + offset) < 1 ||
+      FFile(app, pkt.packet_fn) == nullptr ||
+      FFile(app, pkt.index_fn) == nullptr) {
+    return nullptr;
+  }
+  return CachedHead(app, n);
 }
 
 bool GetItemWithHead(App& app, int32_t n, const uint8_t* head) {

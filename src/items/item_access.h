@@ -65,6 +65,12 @@ bool GetItem(App& app, int32_t n);
 // the packet is not read again.
 bool GetItemWithHead(App& app, int32_t n, const uint8_t* head);
 
+// The first bytes of item n as GetItem would take them from the kept heads
+// (reading its block when a walk comes to it), without reading the item:
+// for a walk that looks at the headers of many items and reads few of them.
+// nullptr when GetItem would read the item from the file, or fail.
+const uint8_t* KeptHead(App& app, int32_t n);
+
 // Fills the current item record from an item's first bytes as GetItem
 // reads them: the header, the destination list and the eight bytes after
 // it (the subtype). A to node of 0 stands for the host node.

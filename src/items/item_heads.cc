@@ -73,10 +73,12 @@ bool ItemHeads::Loaded(int32_t n) const {
 }
 
 void ItemHeads::Clear() {
+  last_block_ = nullptr;
   blocks_.clear();
   lru_.clear();
   std::vector<uint8_t>().swap(ahead_);
   ahead_from_ = 0;
+  ahead_in_file_ = 0;
   packet_fn = 0;
   last_read = 0;
 }
@@ -88,9 +90,10 @@ bool ItemHeads::Buffered(int64_t position, int64_t n) const {
 
 int ItemHeads::ReadAhead(PlatformFile& file, int64_t position, int64_t n) {
   ahead_from_ = 0;
+  ahead_in_file_ = 0;
   ahead_.resize(static_cast<size_t>(n));
-  if (const int e =
-          ReadPadded(file, position - 1, ahead_.data(), ahead_.size());
+  if (const int e = ReadPadded(file, position - 1, ahead_.data(), ahead_.size(),
+                               &ahead_in_file_);
       e != err::kNone) {
     return e;
   }
@@ -109,8 +112,6 @@ int ItemHeads::Load(App& app, int32_t n) {
   if (file == nullptr) return err::kBadFileNameOrNumber;
   // The file is read below its buffer.
   if (const int e = file->Flush(); e != err::kNone) return e;
-  int64_t length = 0;
-  if (const int e = file->Length(&length); e != err::kNone) return e;
   PlatformFile& raw = file->Raw();
 
   const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
@@ -139,6 +140,7 @@ int ItemHeads::Load(App& app, int32_t n) {
   }
 
   // The block used longest ago makes room, and lends its buffers.
+  last_block_ = nullptr;
   std::unique_ptr<Block> block;
   while (!lru_.empty() && lru_.size() >= std::max<size_t>(max_blocks, 1)) {
     block = std::move(blocks_[lru_.back()]);
@@ -148,31 +150,39 @@ int ItemHeads::Load(App& app, int32_t n) {
   block->at.assign(kBlockItems, kNotKept);
   std::vector<uint8_t>& kept = block->bytes;
   kept.clear();
-  // The heads read ahead: [lo, hi) holds every head that starts below hi.
+  // The heads read ahead: [lo, hi) holds every head that starts below hi;
+  // the file held the bytes read ahead up to position ahead_end.
   const int64_t lo = in_one ? ahead_from_ : 0;
   const int64_t hi =
       in_one
           ? ahead_from_ + static_cast<int64_t>(ahead_.size()) - kLongestHead + 1
           : 0;
+  const int64_t ahead_end = ahead_from_ + static_cast<int64_t>(ahead_in_file_);
   uint8_t one[kLongestHead];
   const uint8_t* record =
       pkt.index.data() + static_cast<size_t>(first - 1) * kIndexRecordSize;
   for (int32_t k = 0; k <= last - first; ++k, record += kIndexRecordSize) {
     const int64_t at = GetI32(record);
-    if (at < 1 || at - 1 + kHeaderSize > length) continue;
+    if (at < 1) continue;
     const uint8_t* bytes = one;
+    // Where the bytes the file held end, as a position.
+    int64_t in_file_end = ahead_end;
     if (at >= lo && at < hi) {
       bytes = ahead_.data() + (at - lo);
-    } else if (const int e = ReadPadded(raw, at - 1, one, sizeof one);
-               e != err::kNone) {
-      return e;
+    } else {
+      size_t in_file = 0;
+      if (const int e = ReadPadded(raw, at - 1, one, sizeof one, &in_file);
+          e != err::kNone) {
+        return e;
+      }
+      in_file_end = at + static_cast<int64_t>(in_file);
     }
     const int count = std::max<int>(0, GetI16(bytes + 12));
-    // A long list is not kept, nor a header or list the file does not hold
-    // whole (the reads of the file then tell what is wrong); the subtype
-    // bytes may run past its end.
+    // A long list is not kept, nor a header or list the file did not hold
+    // whole when read (the reads of the file then tell what is wrong); the
+    // subtype bytes may run past its end.
     if (count > kLongestList ||
-        at - 1 + kHeaderSize + 2 * int64_t{count} > length) {
+        at + kHeaderSize + 2 * int64_t{count} > in_file_end) {
       continue;
     }
     const size_t size =

@@ -36,12 +36,20 @@ class ItemHeads {
   const uint8_t* Find(int32_t n) {
     if (n < 1) return nullptr;
     const size_t b = static_cast<size_t>(n - 1) / kBlockItems;
+    const size_t k = static_cast<size_t>(n - 1) % kBlockItems;
+    // A walk asks for the block it asked for last, already the one used
+    // last.
+    if (b == last_found_ && last_block_ != nullptr) {
+      return Kept(*last_block_, k);
+    }
     if (b >= blocks_.size() || !blocks_[b]) return nullptr;
     Block& block = *blocks_[b];
-    const uint32_t at = block.at[static_cast<size_t>(n - 1) % kBlockItems];
-    if (at == kNotKept) return nullptr;
+    const uint8_t* head = Kept(block, k);
+    if (head == nullptr) return nullptr;
     if (block.used != lru_.begin()) lru_.splice(lru_.begin(), lru_, block.used);
-    return block.bytes.data() + at;
+    last_found_ = b;
+    last_block_ = &block;
+    return head;
   }
   // Whether the block of item n is kept.
   bool Loaded(int32_t n) const;
@@ -77,13 +85,25 @@ class ItemHeads {
     std::vector<uint8_t> bytes;
     std::list<size_t>::iterator used;  // its place in lru_
   };
+  // Head k of a block, nullptr when it is not kept.
+  static const uint8_t* Kept(const Block& block, size_t k) {
+    const uint32_t at = block.at[k];
+    return at == kNotKept ? nullptr : block.bytes.data() + at;
+  }
   std::vector<std::unique_ptr<Block>> blocks_;
+  // The block a head was found in last (the first of lru_), while kept.
+  size_t last_found_ = 0;
+  const Block* last_block_ = nullptr;
   // The numbers of the kept blocks, the one used last first.
   std::list<size_t> lru_;
   // Packet bytes read ahead from position ahead_from_ (0: none), so that a
   // walk reads the packet in large pieces; past the end of the file zeros.
   std::vector<uint8_t> ahead_;
   int64_t ahead_from_ = 0;
+  // How many of the bytes read ahead the file held (the rest are zeros):
+  // a head is kept only when the file held it whole, which spares asking
+  // the file its length for every block.
+  size_t ahead_in_file_ = 0;
   // The head read by ReadOne.
   std::array<uint8_t, kHeaderSize + 2 * kLongestList + kTailBytes> one_{};
 };

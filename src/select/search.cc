@@ -92,17 +92,93 @@ bool ToHolds(const CurrentItem& it, const SearchCriteria& s) {
   return AddressFits(it.to_user, it.to_node, s.to_user, s.to_node);
 }
 
+// The search form made ready for testing items: what would otherwise be
+// worked out anew for every item of a walk (the count of set criteria,
+// the trimmed texts, the text search's table).
+class PreparedSearch {
+ public:
+  explicit PreparedSearch(const SearchCriteria& s)
+      : s_(s),
+        required_(CountSFlags(s)),
+        subtype_(s.subtype_set != 0 ? Trim(s.subtype) : std::string()),
+        needle_(s.text_set != 0 ? Trim(s.text) : std::string()),
+        search_(needle_),
+        header_only_(s.age_op == 0 && s.subtype_set == 0 && s.to_set == 0 &&
+                     s.text_set == 0) {}
+  PreparedSearch(const PreparedSearch&) = delete;
+  PreparedSearch& operator=(const PreparedSearch&) = delete;
+
+  const SearchCriteria& s() const { return s_; }
+  int required() const { return required_; }
+  const std::string& subtype() const { return subtype_; }
+  const std::string& needle() const { return needle_; }
+  const UpperSearch& search() const { return search_; }
+  // Whether every set criterion is one of the header (see HeaderCriteria).
+  bool header_only() const { return header_only_; }
+
+ private:
+  const SearchCriteria& s_;
+  const int required_;
+  const std::string subtype_;
+  const std::string needle_;  // search_ looks at it
+  const UpperSearch search_;
+  const bool header_only_;
+};
+
+// The set criteria tested so far: decided as soon as one holds when one is
+// enough, or one fails when all must hold.
+class Tally {
+ public:
+  explicit Tally(bool all) : all_(all) {}
+  // Adds a set criterion; true when that decides the item.
+  bool Add(bool holds) {
+    if (holds) ++matched_;
+    decided_ = holds != all_;
+    return decided_;
+  }
+  // kMatch or kNoMatch, with `required` criteria to hold when all must.
+  int Result(int required) const {
+    if (decided_) return all_ ? kNoMatch : kMatch;
+    return all_ && matched_ == required && required > 0 ? kMatch : kNoMatch;
+  }
+
+ private:
+  const bool all_;
+  int matched_ = 0;
+  bool decided_ = false;
+};
+
+bool LengthHolds(const SearchCriteria& s, int32_t text_length) {
+  return text_length >= 0 &&
+         Holds(static_cast<uint32_t>(text_length), s.length_op, s.length_value);
+}
+
+// The set criteria that the header of an item that is not blanked answers
+// alone: main type, minor type, length, method and from. True when they
+// decide the item.
+bool HeaderCriteria(const SearchCriteria& s, const ItemHeader& h, Tally& t) {
+  return (s.main_op != 0 &&
+          t.Add(Holds(h.main_type, s.main_op, s.main_value))) ||
+         (s.minor_op != 0 &&
+          t.Add(Holds(h.minor_type, s.minor_op, s.minor_value))) ||
+         (s.length_op != 0 && t.Add(LengthHolds(s, h.text_length))) ||
+         (s.method_op != 0 &&
+          t.Add(Holds(h.method, s.method_op, s.method_value))) ||
+         (s.from_set != 0 && t.Add(AddressFits(h.from_user, h.from_node,
+                                               s.from_user, s.from_node)));
+}
+
 // Whether the item's text, in upper case, holds the form's text. The text
 // is read in pieces into one buffer that keeps the last bytes of the piece
 // before, so that a match across two pieces is found; nothing is copied or
 // upper-cased. A text that cannot be read whole does not hold it.
-bool TextHolds(App& app, const SearchCriteria& s) {
+bool TextHolds(App& app, const PreparedSearch& p) {
   const CurrentItem& it = app.item;
   if (it.text_length < 0 || it.text_length > kMaxTextLength) return false;
   OpenFile* f = FFile(app, app.pkt.packet_fn);
   if (f == nullptr) return false;
-  const std::string needle = Trim(s.text);
-  const UpperSearch search(needle);
+  const std::string& needle = p.needle();
+  const UpperSearch& search = p.search();
   // The form's field holds no longer text.
   const size_t keep_max =
       needle.empty() ? 0 : std::min(needle.size() - 1, kTextFieldWidth);
@@ -126,6 +202,53 @@ bool TextHolds(App& app, const SearchCriteria& s) {
     left -= take;
   }
   return found;
+}
+
+// IsMatch on the current item, with the form made ready.
+int Match(App& app, const PreparedSearch& p) {
+  const SearchCriteria& s = p.s();
+  const CurrentItem& it = app.item;
+  const bool deleted = it.main_type == kBlankedType;
+  if (deleted && !s.include_deleted) return kNoMatch;
+  Tally t(s.match_all != 0);
+  int required = p.required();
+  if (deleted) {
+    // A blanked item has no header worth comparing: only its age, length
+    // and text are tested, and match all asks for those of them that are
+    // set.
+    for (const bool set :
+         {s.main_op != 0, s.minor_op != 0, s.method_op != 0, s.subtype_set != 0,
+          s.to_set != 0, s.from_set != 0}) {
+      if (set) --required;
+    }
+    if (s.length_op != 0 && t.Add(LengthHolds(s, it.text_length))) {
+      return t.Result(required);
+    }
+  } else if (HeaderCriteria(s, it.header, t) ||
+             (s.subtype_set != 0 && t.Add(it.subtype == p.subtype())) ||
+             (s.to_set != 0 && t.Add(ToHolds(it, s)))) {
+    return t.Result(required);
+  }
+  if (s.age_op != 0 &&
+      t.Add(Holds(AgeInDays(app, it.stamp), s.age_op, s.age_value))) {
+    return t.Result(required);
+  }
+  if (s.text_set != 0) t.Add(TextHolds(app, p));
+  return t.Result(required);
+}
+
+// Whether the kept head of an item shows alone that it is no match, so
+// that a walk need not read the item: a criterion of the header fails when
+// all must hold, or none holds when one is enough and no other is set. A
+// blanked item is always read.
+bool NoMatchByHead(const PreparedSearch& p, const uint8_t* head) {
+  ItemHeader h;
+  ItemHeader::Decode(head, &h);
+  if (h.main_type == kBlankedType) return false;
+  const bool all = p.s().match_all != 0;
+  Tally t(all);
+  if (HeaderCriteria(p.s(), h, t)) return all;
+  return !all && p.header_only();
 }
 
 void ShowProgress(App& app, int mode, int32_t n) {
@@ -156,6 +279,9 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
   start = std::clamp(start, 1, count);
   const int32_t step = direction == kBackwards ? -1 : 1;
   WalkPoll poll(app);
+  const PreparedSearch prepared(app.search);
+  // The item passed over last, unread (0: none).
+  int32_t passed_over = 0;
   int32_t n = start;
   for (int32_t visited = 0; visited < count; ++visited) {
     n += step;
@@ -170,7 +296,20 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
       }
       continue;
     }
-    const int result = IsMatch(app, n);
+    // Most items of a long walk are passed over on their kept heads alone.
+    const uint8_t* head = KeptHead(app, n);
+    if (head != nullptr && NoMatchByHead(prepared, head)) {
+      // KeptHead found the item's index record in memory.
+      const uint8_t flags = IndexRecord::Flags(
+          app.pkt.index.data() + static_cast<size_t>(n - 1) * kIndexRecordSize);
+      if (flags & kFlagHit) SetTag(app, n, kFlagHit, TagMode::kClear);
+      passed_over = n;
+      continue;
+    }
+    passed_over = 0;
+    const bool read =
+        head != nullptr ? GetItemWithHead(app, n, head) : GetItem(app, n);
+    const int result = read ? Match(app, prepared) : kUnreadable;
     if (result == kUnreadable) {
       ShowProgress(app, mode, n);
       SearchError(app, mode, start, "Unable to read packet!");
@@ -186,6 +325,8 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
       SetTag(app, n, kFlagHit, TagMode::kClear);
     }
   }
+  // The walk leaves its last item read, as if it had read every item.
+  if (passed_over != 0) GetItem(app, passed_over);
   ShowProgress(app, mode, n);
   return -1;
 }
@@ -194,61 +335,8 @@ int32_t Walk(App& app, int32_t start, int direction, int mode, bool tags_only) {
 
 int IsMatch(App& app, int32_t item) {
   if (!GetItem(app, item)) return kUnreadable;
-  const SearchCriteria& s = app.search;
-  const CurrentItem& it = app.item;
-  const bool all = s.match_all != 0;
-  int required = CountSFlags(s);
-  int matched = 0;
-  const bool deleted = it.main_type == kBlankedType;
-  if (!deleted || s.include_deleted) {
-    // A criterion that holds: with match all it is counted, otherwise it
-    // is enough.
-    bool any = false;
-    auto hold = [&](bool set, bool holds) {
-      if (set && holds) {
-        if (!all) any = true;
-        ++matched;
-      }
-    };
-    if (deleted) {
-      // A blanked item has no header worth comparing: only its age, length
-      // and text are tested, and match all asks for those of them that are
-      // set.
-      for (const bool set :
-           {s.main_op != 0, s.minor_op != 0, s.method_op != 0,
-            s.subtype_set != 0, s.to_set != 0, s.from_set != 0}) {
-        if (set) --required;
-      }
-    } else {
-      hold(s.main_op != 0, Holds(it.main_type, s.main_op, s.main_value));
-      if (any) return kMatch;
-      hold(s.minor_op != 0, Holds(it.minor_type, s.minor_op, s.minor_value));
-      if (any) return kMatch;
-    }
-    hold(s.age_op != 0, s.age_op != 0 && Holds(AgeInDays(app, it.stamp),
-                                               s.age_op, s.age_value));
-    if (any) return kMatch;
-    hold(s.length_op != 0,
-         Holds(static_cast<uint32_t>(std::max(it.text_length, 0)), s.length_op,
-               s.length_value) &&
-             it.text_length >= 0);
-    if (any) return kMatch;
-    if (!deleted) {
-      hold(s.method_op != 0, Holds(it.method, s.method_op, s.method_value));
-      if (any) return kMatch;
-      hold(s.subtype_set != 0,
-           s.subtype_set != 0 && it.subtype == Trim(s.subtype));
-      if (any) return kMatch;
-      hold(s.to_set != 0, ToHolds(it, s));
-      if (any) return kMatch;
-      hold(s.from_set != 0,
-           AddressFits(it.from_user, it.from_node, s.from_user, s.from_node));
-      if (any) return kMatch;
-    }
-    hold(s.text_set != 0, s.text_set != 0 && TextHolds(app, s));
-    if (any) return kMatch;
-  }
-  return all && matched == required && required > 0 ? kMatch : kNoMatch;
+  const PreparedSearch prepared(app.search);
+  return Match(app, prepared);
 }
 
 int32_t DoSearch(App& app, int32_t item, int direction, int mode,

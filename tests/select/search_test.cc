@@ -50,6 +50,30 @@ class IsMatchTest : public ::testing::Test {
     }
     return out;
   }
+  // What the walks forwards from items 1, 2 and 3 find, in that order: the
+  // walk tests most items on their headers alone, and must find the same.
+  std::vector<int32_t> WalkHits() {
+    std::vector<int32_t> out;
+    for (int32_t i = 1; i <= 3; ++i) {
+      out.push_back(DoSearch(r.t.app, i, kForwards, kShowNothing, kCriteria));
+    }
+    return out;
+  }
+  // The same found from the items that match.
+  static std::vector<int32_t> NextOf(const std::vector<int32_t>& matches) {
+    std::vector<int32_t> out;
+    for (int32_t i = 1; i <= 3; ++i) {
+      int32_t next = -1;
+      for (int32_t k = 1; k <= 3 && next < 0; ++k) {
+        const int32_t n = (i + k - 1) % 3 + 1;
+        for (int32_t m : matches) {
+          if (m == n) next = n;
+        }
+      }
+      out.push_back(next);
+    }
+    return out;
+  }
   test::SelectRig r;
 };
 
@@ -109,6 +133,9 @@ TEST_F(IsMatchTest, CriteriaOneByOneAndTogether) {
     r.t.app.search.match_all = c.match_all ? 255 : 0;
     r.t.app.search.include_deleted = c.include_deleted ? 255 : 0;
     EXPECT_EQ(Matches(), c.expected);
+    if (!c.entries.empty()) {
+      EXPECT_EQ(WalkHits(), NextOf(c.expected));
+    }
   }
 }
 
@@ -283,6 +310,28 @@ TEST_F(DoSearchTest, OnlyTheExaminedItemsHaveTheirHitFlagsChanged) {
   EXPECT_EQ(r.ItemsWith(kFlagHit), (std::vector<int32_t>{1, 2, 4, 5}));
   EXPECT_EQ(r.t.app.counts.hits, 4);
   EXPECT_EQ(r.Line(1), "Searching #4");
+}
+
+// A walk that finds nothing passes over most items without reading them,
+// yet clears their hit flags and ends with its last item, the start item,
+// read as the current item.
+TEST_F(DoSearchTest, AWalkThatFindsNothingEndsWithTheStartItemRead) {
+  Load(600, {});
+  for (int32_t i = 1; i <= 600; ++i) {
+    SetTag(r.t.app, i, kFlagHit, TagMode::kSet);
+  }
+  EXPECT_EQ(DoSearch(r.t.app, 300, kForwards, kShowNothing, kCriteria), -1);
+  EXPECT_EQ(r.ItemsWith(kFlagHit), std::vector<int32_t>{});
+  EXPECT_EQ(r.t.app.counts.hits, 0);
+  IndexRecord start;
+  ASSERT_EQ(ReadIndex(r.t.app, 300, &start), 0);
+  EXPECT_EQ(r.t.app.item.index.position, start.position);
+  // So does a walk that must read every item, for its text.
+  GetItem(r.t.app, 1);
+  r.t.app.search.match_all = 0;
+  ApplyFieldEntry(r.t.app.search, 'K', "MISSING");
+  EXPECT_EQ(DoSearch(r.t.app, 300, kForwards, kShowNothing, kCriteria), -1);
+  EXPECT_EQ(r.t.app.item.index.position, start.position);
 }
 
 TEST_F(DoSearchTest, TheTextViewersSearchShowsItsProgressOnTheLastRow) {
