@@ -92,18 +92,14 @@ CensusTaker::Seen CensusTaker::DescribeHead(const ItemHeader& h,
     s.subtype = SubtypeNumber(ItemSubtype(h, list + 2 * count));
   }
   unknown->clear();
-  // The destinations as DecodeHead lists them: a blanked item has none, a
-  // to node of 0 stands for the host node, and a one-entry list naming
-  // node 0 leaves the to node.
+  // The destinations as DecodeHead lists them: a blanked item has none.
   if (!nodes_ || h.main_type == kBlankedType) return s;
   if (count > 1) {
     for (int i = 0; i < count; ++i) Unknown(GetU16(list + 2 * i), unknown);
     return s;
   }
-  uint16_t node =
-      h.to_node != 0 ? h.to_node : static_cast<uint16_t>(app_.pkt.host_node);
-  if (count == 1 && GetU16(list) != 0) node = GetU16(list);
-  Unknown(node, unknown);
+  Unknown(static_cast<uint16_t>(OnlyDestination(h, list, app_.pkt.host_node)),
+          unknown);
   return s;
 }
 

@@ -159,6 +159,15 @@ int WriteIndex(App& app, int32_t n, const IndexRecord& record) {
   return err::kNone;
 }
 
+uint32_t OnlyDestination(const ItemHeader& header, const uint8_t* list,
+                         uint32_t host_node) {
+  // A one-entry list naming node 0 still leaves a destination.
+  if (header.dest_count == 1) {
+    if (const uint16_t only = GetU16(list); only != 0) return only;
+  }
+  return header.to_node != 0 ? header.to_node : host_node;
+}
+
 void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   std::memcpy(item.header_bytes.data(), head, kHeaderSize);
   // The record's fields are filled from the bytes one by one; see
@@ -183,11 +192,7 @@ void DecodeHead(const uint8_t* head, uint32_t host_node, CurrentItem& item) {
   item.dests[0] = 0;
   if (type != kBlankedType) {
     if (count <= 1) {
-      if (count == 1) {
-        const uint16_t only = GetU16(list);
-        // A one-entry list naming node 0 still leaves a destination.
-        if (only != 0) item.to_node = only;
-      }
+      item.to_node = OnlyDestination(item.header, list, host_node);
       item.dests[0] = static_cast<uint16_t>(item.to_node);
     } else {
       item.dests.resize(static_cast<size_t>(count));

@@ -71,6 +71,12 @@ bool GetItemWithHead(App& app, int32_t n, const uint8_t* head);
 // nullptr when GetItem would read the item from the file, or fail.
 const uint8_t* KeptHead(App& app, int32_t n);
 
+// The node an item whose destination list holds at most one entry goes
+// to: its header's to node (0 standing for the host node), unless a
+// one-entry list names another node. `list` is the list after the header.
+uint32_t OnlyDestination(const ItemHeader& header, const uint8_t* list,
+                         uint32_t host_node);
+
 // Fills the current item record from an item's first bytes as GetItem
 // reads them: the header, the destination list and the eight bytes after
 // it (the subtype). A to node of 0 stands for the host node.
