@@ -3,8 +3,10 @@
 #include "items/text_viewer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "items/ansi_print.h"
@@ -94,7 +96,7 @@ class Viewer {
                       const tv::HeaderLines& lines);
 
   // One line through the interpreter, with the counters kept.
-  void PrintLine(const std::string& line, bool last);
+  void PrintLine(std::string_view line, bool last);
   // After a line: the keys typed meanwhile and the full screen.
   bool BetweenLines(int32_t item, bool more, ViewResult* result);
   bool PauseHere(int32_t item, ViewResult* result);
@@ -104,11 +106,23 @@ class Viewer {
                          bool* resized = nullptr);
   std::string PollBetweenLines();
   bool Replaying() const { return lines_done_ < replay_to_; }
+  // Whether a line lies in the body and a CR LF follows it there.
+  bool EndsAtLineEnd(std::string_view line) const {
+    const auto at = reinterpret_cast<uintptr_t>(line.data());
+    const auto begin = reinterpret_cast<uintptr_t>(body_.data());
+    if (at < begin || at - begin > body_.size() ||
+        body_.size() - (at - begin) < line.size() + 2) {
+      return false;
+    }
+    const size_t after = at - begin + line.size();
+    return body_[after] == '\r' && body_[after + 1] == '\n';
+  }
 
   App& app_;
   const int browser_rows_;
   std::string body_;
   std::string with_end_;  // the line being printed and its line end
+  std::string centred_;   // a centred body line
   int64_t lines_printed_ = 0;
   int64_t lines_polled_ = 0;
   int64_t next_poll_ms_ = 0;
@@ -258,7 +272,7 @@ tv::KeyResult Viewer::WaitKeys(int32_t item, tv::Where where, bool* resized) {
   }
 }
 
-void Viewer::PrintLine(const std::string& line, bool last) {
+void Viewer::PrintLine(std::string_view line, bool last) {
   TextOutput& out = app_.out;
   // The status line follows the lines as often as the terminal is
   // refreshed (the clock is read every few lines); a pause and the end of
@@ -270,8 +284,11 @@ void Viewer::PrintLine(const std::string& line, bool last) {
   // scrolling.
   if (last && out.page_row >= StatusRow(app_) - 1) {
     ANSIprint(app_, line);
+  } else if (EndsAtLineEnd(line)) {
+    // A body line printed as it stands, with the CR LF it has in the body.
+    ANSIprint(app_, std::string_view(line.data(), line.size() + 2));
   } else {
-    // One buffer for every line and its line end.
+    // One buffer for every other line and its line end.
     with_end_.assign(line);
     with_end_ += kLineEnd;
     ANSIprint(app_, with_end_);
@@ -378,10 +395,10 @@ ViewResult Viewer::PrintAll(int32_t item, const std::vector<std::string>& box,
   } else {
     tv::BodyLines body(body_);
     std::string_view raw;
-    std::string line;
+    std::string_view line;
     while (body.Next(raw)) {
       const bool more = !body.AtEnd();
-      switch (tv::PrepareLine(app_, raw, &line)) {
+      switch (tv::PrepareLine(app_, raw, &centred_, &line)) {
         case tv::LineKind::kHidden:
           --out.total_lines;
           break;

@@ -120,12 +120,13 @@ int64_t CountBodyLines(std::string_view body, std::string* fido) {
   return crs + lfs - pairs + (open_end ? 1 : 0);
 }
 
-LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
+LineKind PrepareLine(const App& app, std::string_view raw, std::string* buffer,
+                     std::string_view* line) {
   std::string_view text = raw;
   if (text.size() >= kMusicStart.size() + 1 &&
       text.substr(0, kMusicStart.size()) == kMusicStart &&
       text.back() == kMusicEnd) {
-    out->assign(text);
+    *line = text;
     return LineKind::kMusic;
   }
   if (IsOptional(text)) {
@@ -138,13 +139,14 @@ LineKind PrepareLine(const App& app, std::string_view raw, std::string* out) {
     const std::string rest(text.substr(1));
     const size_t length = NoColor(rest).size();
     if (length <= kMaxCentred) {
-      out->assign((81 - length) / 2, ' ');
-      out->append(rest);
-      TrimLineEnd(*out);
+      buffer->assign((81 - length) / 2, ' ');
+      buffer->append(rest);
+      TrimLineEnd(*buffer);
+      *line = *buffer;
       return LineKind::kShown;
     }
   }
-  out->assign(TrimmedEnd(text));
+  *line = TrimmedEnd(text);
   return LineKind::kShown;
 }
 

@@ -100,8 +100,11 @@ enum class LineKind { kShown, kHidden, kMusic };
 
 // Makes a body line ready for printing: optional lines kept or hidden by
 // OPT_LINES and OPT_VAL, centred lines, the code 1 and the blanks before
-// the line end removed. The line is given without its line end.
-LineKind PrepareLine(const App& app, std::string_view raw, std::string* out);
+// the line end removed. The line is given without its line end. `line`
+// is the line to print: a part of `raw` when nothing is added to it (no
+// copy for most lines), else `*buffer`.
+LineKind PrepareLine(const App& app, std::string_view raw, std::string* buffer,
+                     std::string_view* line);
 
 // Where the viewer waits for keys.
 enum class Where { kPanel, kFullScreen, kEnd };

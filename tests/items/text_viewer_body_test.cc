@@ -137,9 +137,10 @@ TEST(PrepareLineTest, CentredUpToSeventyEightColumns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.raw));
-    std::string out;
-    EXPECT_EQ(PrepareLine(t.app, c.raw, &out), LineKind::kShown);
-    EXPECT_EQ(out, c.shown);
+    std::string buffer;
+    std::string_view line;
+    EXPECT_EQ(PrepareLine(t.app, c.raw, &buffer, &line), LineKind::kShown);
+    EXPECT_EQ(line, c.shown);
   }
 }
 
