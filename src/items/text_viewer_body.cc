@@ -2,6 +2,7 @@
 // address, optional and centred lines, and the line ends.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -55,6 +56,47 @@ std::string_view TrimmedEnd(std::string_view s) {
 
 void TrimLineEnd(std::string& s) { s.resize(TrimmedEnd(s).size()); }
 
+// Sixteen bytes compared at once (each byte of a comparison is 0 or 0xFF).
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+Bytes16 Load16(const char* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The line ends of a text: every LF, and every CR that no LF follows (a
+// CR LF counts once, at its LF). Sixteen bytes at a time, each counter byte
+// summed before it can overflow.
+int64_t LineEnds(std::string_view text) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  int64_t ends = 0;
+  size_t i = 0;
+  // A block reads its bytes and the byte after them.
+  while (n > 16 && i < n - 16) {
+    Bytes16 counts = {};
+    const size_t stop = std::min(n - 16, i + 255 * 16);
+    for (; i < stop; i += 16) {
+      const Bytes16 v = Load16(p + i);
+      const Bytes16 next = Load16(p + i + 1);
+      counts -= reinterpret_cast<Bytes16>((v == '\n') |
+                                          ((v == '\r') & (next != '\n')));
+    }
+    uint64_t halves[2];
+    std::memcpy(halves, &counts, sizeof halves);
+    for (uint64_t x : halves) {
+      constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
+      x = (x & kEvenBytes) + ((x >> 8) & kEvenBytes);
+      ends += static_cast<int64_t>((x * 0x0001000100010001ULL) >> 48);
+    }
+  }
+  for (; i < n; ++i) {
+    ends += p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'));
+  }
+  return ends;
+}
+
 }  // namespace
 
 size_t BodyLines::NextOf(char c, size_t& cached) {
@@ -86,22 +128,8 @@ bool BodyLines::Next(std::string_view& line) {
 
 int64_t CountBodyLines(std::string_view body, std::string* fido) {
   fido->clear();
-  // Every line end is a CR LF, a CR or an LF: the CRs and the LFs are
-  // counted with memchr, a CR LF once. A last line without its line end
-  // counts too.
-  int64_t crs = 0, lfs = 0, pairs = 0;
   const size_t n = body.size();
-  const char* const begin = body.data();
-  const char* const end = begin + n;
-  for (const char* p = begin;
-       (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p) {
-    ++crs;
-    if (p + 1 < end && p[1] == '\n') ++pairs;
-  }
-  for (const char* p = begin;
-       (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) {
-    ++lfs;
-  }
+  const int64_t ends = LineEnds(body);
   const bool open_end = n > 0 && body[n - 1] != '\r' && body[n - 1] != '\n';
   // The "FidoAddr:" address: the first optional line that gives it. An
   // optional line starts with code 4, at the start of the text or right
@@ -117,7 +145,7 @@ int64_t CountBodyLines(std::string_view body, std::string* fido) {
       break;
     }
   }
-  return crs + lfs - pairs + (open_end ? 1 : 0);
+  return ends + (open_end ? 1 : 0);
 }
 
 LineKind PrepareLine(const App& app, std::string_view raw, std::string* buffer,

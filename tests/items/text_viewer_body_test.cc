@@ -49,8 +49,9 @@ TEST(BodyLinesTest, LineEnds) {
   }
 }
 
-// Against splitting byte by byte, on texts made mostly of line ends and
-// on a text with one very long line between short ones.
+// The lines and their count against splitting byte by byte, on texts made
+// mostly of line ends, short and long, and on a text with one very long
+// line between short ones.
 TEST(BodyLinesTest, TheSameLinesAsAByteByByteSplit) {
   auto reference = [](const std::string& body) {
     std::vector<std::string> out;
@@ -74,10 +75,22 @@ TEST(BodyLinesTest, TheSameLinesAsAByteByByteSplit) {
     const int n = static_cast<int>(rng() % 20);
     for (int k = 0; k < n; ++k) body += pieces[rng() % std::size(pieces)];
     ASSERT_EQ(Split(body), reference(body)) << ::testing::PrintToString(body);
+    std::string fido;
+    ASSERT_EQ(CountBodyLines(body, &fido),
+              static_cast<int64_t>(reference(body).size()))
+        << ::testing::PrintToString(body);
   }
+  // Long texts: many line ends of every kind, and one long line.
+  std::string many;
+  for (int k = 0; k < 20000; ++k) many += pieces[rng() % std::size(pieces)];
   const std::string long_one =
       "a\r\n" + std::string(100000, 'q') + "\nb\rc\r\n";
-  EXPECT_EQ(Split(long_one), reference(long_one));
+  for (const std::string& body : {many, long_one}) {
+    EXPECT_EQ(Split(body), reference(body));
+    std::string fido;
+    EXPECT_EQ(CountBodyLines(body, &fido),
+              static_cast<int64_t>(reference(body).size()));
+  }
 }
 
 // The "FidoAddr:" address comes from the first optional line that gives
