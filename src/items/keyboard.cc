@@ -103,8 +103,9 @@ void Refresh(App& app, bool force) {
   }
 }
 
-bool ProgressDue(App& app) {
-  const int64_t now = app.sys.clock.NowMs();
+bool ProgressDue(App& app) { return ProgressDue(app, app.sys.clock.NowMs()); }
+
+bool ProgressDue(App& app, int64_t now) {
   // A clock set back (a new day in tests, a changed system time) restarts
   // the interval rather than silencing the progress until it catches up.
   if (now < app.scr.next_progress_ms &&

@@ -37,6 +37,8 @@ void Refresh(App& app, bool force);
 // few hundred draws, not one per item. The walk draws its final state
 // itself when it ends.
 bool ProgressDue(App& app);
+// The same at `now_ms`, a time just read from the clock.
+bool ProgressDue(App& app, int64_t now_ms);
 // Seconds since midnight, with fractions, from the clock.
 double SecondsSinceMidnight(App& app);
 

@@ -35,7 +35,7 @@ constexpr int kLineInputBuffer = 8192;
 // How often the keyboard is looked at between lines.
 constexpr int64_t kPollIntervalMs = 10;
 // Lines printed between two looks at the clock: whether the keyboard is to
-// be polled, whether the status line is due.
+// be polled, whether the status line is due (one reading for both).
 constexpr int kLinesPerLook = 8;
 const std::string kLineEnd = "\r\n";
 
@@ -105,6 +105,10 @@ class Viewer {
   tv::KeyResult WaitKeys(int32_t item, tv::Where where,
                          bool* resized = nullptr);
   std::string PollBetweenLines();
+  void StatusLine() {
+    status_due_ = false;
+    TextStatusLine(app_);
+  }
   bool Replaying() const { return lines_done_ < replay_to_; }
   // Whether a line lies in the body and a CR LF follows it there.
   bool EndsAtLineEnd(std::string_view line) const {
@@ -123,8 +127,9 @@ class Viewer {
   std::string body_;
   std::string with_end_;  // the line being printed and its line end
   std::string centred_;   // a centred body line
-  int64_t lines_printed_ = 0;
   int64_t lines_polled_ = 0;
+  // The status line is to be drawn before the next line is printed.
+  bool status_due_ = false;
   int64_t next_poll_ms_ = 0;
   int page_rows_ = 25;  // the rows the page is printed on
   // Lines of the box and the body printed so far, and, while the text is
@@ -251,6 +256,7 @@ std::string Viewer::PollBetweenLines() {
   // The clock is read every few lines: a line takes a microsecond.
   if (++lines_polled_ % kLinesPerLook != 0) return std::string();
   const int64_t now = app_.sys.clock.NowMs();
+  if (ProgressDue(app_, now)) status_due_ = true;
   if (now < next_poll_ms_ && now >= next_poll_ms_ - kPollIntervalMs) {
     return std::string();
   }
@@ -277,9 +283,7 @@ void Viewer::PrintLine(std::string_view line, bool last) {
   // The status line follows the lines as often as the terminal is
   // refreshed (the clock is read every few lines); a pause and the end of
   // the text draw it whatever the time.
-  if (++lines_printed_ % kLinesPerLook == 0 && ProgressDue(app_)) {
-    TextStatusLine(app_);
-  }
+  if (status_due_) StatusLine();
   // The last line on the last row of a page keeps the screen from
   // scrolling.
   if (last && out.page_row >= StatusRow(app_) - 1) {
@@ -301,7 +305,7 @@ void Viewer::PrintLine(std::string_view line, bool last) {
 }
 
 bool Viewer::PauseHere(int32_t item, ViewResult* result) {
-  TextStatusLine(app_);
+  StatusLine();
   ShowPauseMark(app_, text_status::kAlertFore);
   bool resized = false;
   const tv::KeyResult r = WaitKeys(item, tv::Where::kFullScreen, &resized);
@@ -314,7 +318,7 @@ bool Viewer::PauseHere(int32_t item, ViewResult* result) {
     return false;
   }
   app_.out.page_row = 1;
-  TextStatusLine(app_);
+  StatusLine();
   return true;
 }
 
@@ -370,7 +374,7 @@ ViewResult Viewer::Print(int32_t item, const std::vector<std::string>& box,
     }
     app_.out = start;
     TakeScreen();
-    TextStatusLine(app_);
+    StatusLine();
   }
 }
 
@@ -405,7 +409,7 @@ ViewResult Viewer::PrintAll(int32_t item, const std::vector<std::string>& box,
         case tv::LineKind::kMusic:
           // Heard, not seen: no row, no pause.
           out.music_line = true;
-          TextStatusLine(app_);
+          StatusLine();
           ANSIprint(app_, line);
           out.music_line = false;
           --out.total_lines;
@@ -417,7 +421,7 @@ ViewResult Viewer::PrintAll(int32_t item, const std::vector<std::string>& box,
       if (!BetweenLines(item, more, &result)) return result;
     }
   }
-  TextStatusLine(app_);
+  StatusLine();
   bool resized = false;
   const tv::KeyResult r = WaitKeys(item, tv::Where::kEnd, &resized);
   if (resized) return {Outcome::kResized, item};
@@ -437,7 +441,7 @@ ViewResult Viewer::Show(int32_t item) {
 
   TakeScreen();
   app_.out = TextOutput{};
-  TextStatusLine(app_);
+  StatusLine();
 
   const bool method0 = cur.method == 0;
   const bool header_lines = method0 && tv::HasHeaderLines(cur.main_type);
