@@ -356,6 +356,39 @@ TEST(TextViewerTest, PauseStopsAtEveryScreenFull) {
   EXPECT_EQ(ViewerRig::Row(off.shots[0], 23), "Line 59");
 }
 
+// While the text scrolls, "?" and F1 show the viewer's help; another
+// extended key does not.
+TEST(TextViewerTest, HelpKeysWhileTheTextScrolls) {
+  const struct {
+    int scan;  // 0: "?"
+    bool help;
+  } cases[] = {{0, true}, {59, true}, {60, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scan);
+    ViewerRig v;
+    v.t.clock.step_ms = 10;  // the viewer looks at the keys between lines
+    v.t.app.set.pause = false;
+    v.Load({LongMail(200)});
+    bool help_seen = false;
+    v.t.keys.before_key = [&](const std::string&) {
+      for (int r = 1; r <= 25; ++r) {
+        help_seen = help_seen || v.t.screen.RowText(r).find("Item Text Keys") !=
+                                     std::string::npos;
+      }
+    };
+    if (c.scan == 0) {
+      v.Type("?");
+    } else {
+      v.Ext(c.scan);
+    }
+    if (c.help) v.Type("x");  // ends the help's pause
+    v.t.keys.KeyAfter(1000, " ");
+    EXPECT_EQ(v.View(1), -1);
+    EXPECT_EQ(help_seen, c.help);
+    EXPECT_EQ(v.t.keys.Pending(), 0u);
+  }
+}
+
 TEST(TextViewerTest, ATallerViewerScreenWithMaxResolution) {
   ViewerRig v;
   v.t.app.set.scr_max_rez = true;
