@@ -1,7 +1,9 @@
 #include "items/text_viewer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -683,6 +685,29 @@ TEST(TextViewerTest, FailuresShowTheirPanelsAndReturnZero) {
     EXPECT_NE(screen.find("Error: Unable to reopen packet!"),
               std::string::npos);
     EXPECT_NE(screen.find("Press any key..."), std::string::npos);
+  }
+}
+
+// A packet that the network software removed while it was shown is
+// never made again, empty, by the viewer's reopening of it.
+TEST(TextViewerTest, ARemovedPacketIsNotCreatedAgain) {
+  for (const char* when : {"before", "while shown"}) {
+    SCOPED_TRACE(when);
+    ViewerRig v;
+    v.Load({LongMail(1)});
+    const std::string packet = v.t.dir.File("P1.NET");
+    v.t.app.set.max_retry = 0;
+    if (std::string(when) == "before") {
+      ASSERT_EQ(::unlink(packet.c_str()), 0);
+      v.Type("x");
+    } else {
+      v.t.keys.before_key = [&](const std::string& key) {
+        if (key == " ") ::unlink(packet.c_str());
+      };
+      v.Type(" x");
+    }
+    EXPECT_EQ(v.View(1), 0);
+    EXPECT_FALSE(std::filesystem::exists(packet));
   }
 }
 
