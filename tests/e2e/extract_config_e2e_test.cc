@@ -100,18 +100,6 @@ class ExtractConfigE2eTest : public DemoE2eTest {
     tmux.Keys("Enter");
     WaitForBrowser();
   }
-  // P1.NET holds a blanked item: the exit asks whether to rewrite.
-  void ExitWithoutRewrite() {
-    tmux.Keys("M-x");
-    ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit VEXA-II?"))
-        << tmux.Screen();
-    tmux.Type("y");
-    ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
-        << tmux.Screen();
-    tmux.Type("n");
-    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-    EXPECT_EQ(tmux.ExitStatus(), 0);
-  }
   void Answer(const std::string& question, const std::string& keys) {
     ASSERT_TRUE(tmux.WaitForText(question)) << tmux.Screen();
     tmux.Type(keys);
@@ -137,7 +125,7 @@ TEST_F(ExtractConfigE2eTest, AnEmailIsWrittenToAFileByteForByte) {
   tmux.Keys("Space");
   ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
       << tmux.Screen();
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
 
   const std::string expected =
       Block({Field("Item #", "1 of 52"), Field("Type  ", "2/0 [Email]"),
@@ -173,7 +161,7 @@ TEST_F(ExtractConfigE2eTest,
   Answer("Create a backup [BRIQ_INI.VX2]? [Y/n]", "n");
   ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to step through packet"))
       << tmux.Screen();
-  ExitWithoutRewrite();
+  ExitFromP1WithoutRewrite();
   EXPECT_NE(dir.Read("BRIQ.INI").find("    CBAR_FORE          = 14 \r\n"),
             std::string::npos);
 
