@@ -123,6 +123,12 @@ TEST(BodyLinesTest, TheFidoAddressOfTheFirstOptionalLineThatGivesIt) {
        "1Fido: no\r\n\x04"
        "1FidoAddr:2:2/2",
        "2:2/2"},
+      {"x\x04"
+       "1FidoAddr: 1:2/3",
+       ""},  // the second byte, not at a line start
+      {"\x04"
+       "1Fido",
+       ""},  // shorter than the tag
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.body));
@@ -147,6 +153,7 @@ TEST(PrepareLineTest, CentredUpToSeventyEightColumns) {
        "abc  \x01 ",
        std::string(37, ' ') + "abc"},
       {"plain  \x01  ", "plain"},
+      {"odd ", "odd"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.raw));
