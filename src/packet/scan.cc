@@ -3,10 +3,9 @@
 #include <cstring>
 #include <limits>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
 #include "items/item_access.h"
-#include "items/questions.h"
 #include "packet/index_writer.h"
 #include "packet/packet_window.h"
 #include "packet/recovery.h"
@@ -14,8 +13,9 @@
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

@@ -1,4 +1,4 @@
-#include "items/ansi_music.h"
+#include "ui/ansi_music.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "items/ansi_print.h"
+#include "itemview/ansi_print.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "items/text_status_line.h"
+#include "itemview/text_status_line.h"
 #include "support/test_app.h"
 
 namespace vx2 {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "items/ansi_print.h"
+#include "itemview/ansi_print.h"
 #include "platform/cp437.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"

@@ -1,4 +1,4 @@
-#include "items/ext_item_viewer.h"
+#include "itemview/ext_item_viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "items/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "items/header_panel.h"
+#include "itemview/header_panel.h"
 
 #include <gtest/gtest.h>
 

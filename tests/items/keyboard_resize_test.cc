@@ -1,8 +1,8 @@
 // A window made smaller than the taller text mode.
 #include <gtest/gtest.h>
 
-#include "items/keyboard.h"
 #include "support/test_app.h"
+#include "ui/keyboard.h"
 #include "ui/screens.h"
 
 namespace vx2 {

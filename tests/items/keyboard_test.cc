@@ -1,10 +1,10 @@
-#include "items/keyboard.h"
+#include "ui/keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "items/line_editor.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"
+#include "ui/line_editor.h"
 
 namespace vx2 {
 namespace {

@@ -1,4 +1,4 @@
-#include "items/sub_viewer.h"
+#include "itemview/sub_viewer.h"
 
 #include <gtest/gtest.h>
 

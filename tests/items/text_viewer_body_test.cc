@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "items/text_viewer_parts.h"
+#include "itemview/text_viewer_parts.h"
 #include "support/test_app.h"
 
 namespace vx2::text_viewer {

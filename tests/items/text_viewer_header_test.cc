@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "items/text_viewer_parts.h"
+#include "itemview/text_viewer_parts.h"
 
 namespace vx2::text_viewer {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "fixtures/fixtures.h"
 #include "items/fixture_packet.h"
-#include "items/text_viewer.h"
+#include "itemview/text_viewer.h"
 #include "platform/key_source.h"
 #include "rescomp/bin_format.h"
 #include "rescomp/source_compiler.h"

@@ -1,4 +1,4 @@
-#include "items/text_viewer.h"
+#include "itemview/text_viewer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/item_types.h"
 #include "items/text_viewer_rig.h"
 #include "netdata/node_database.h"

@@ -1,4 +1,4 @@
-#include "netdata/dest_list.h"
+#include "netview/dest_list.h"
 
 #include <gtest/gtest.h>
 

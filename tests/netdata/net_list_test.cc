@@ -1,4 +1,4 @@
-#include "netdata/net_list.h"
+#include "netview/net_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "netdata/node_detail.h"
+#include "netview/node_detail.h"
 
 #include <gtest/gtest.h>
 

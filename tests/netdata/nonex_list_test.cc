@@ -1,4 +1,4 @@
-#include "netdata/nonex_list.h"
+#include "netview/nonex_list.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "packet/scan.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"

@@ -1,4 +1,4 @@
-#include "netdata/packet_summary.h"
+#include "netview/packet_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "fixtures/fixtures.h"
 #include "fixtures/subs_lines.h"
-#include "netdata/summary_mass.h"
 #include "netdata/summary_rows.h"
+#include "netview/summary_mass.h"
 #include "output/extract_expect.h"
 #include "select/item_flags.h"
 #include "select/list_rig.h"

@@ -1,4 +1,4 @@
-#include "output/config_editor.h"
+#include "configview/config_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "netdata/net_views_rig.h"
-#include "netdata/node_detail.h"
+#include "netview/node_detail.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"
 #include "ui/resource_file.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "extractview/extract.h"
 #include "fixtures/fixtures.h"
-#include "output/extract.h"
 #include "output/extract_expect.h"
 #include "select/select_rig.h"
 

@@ -1,4 +1,4 @@
-#include "output/extract.h"
+#include "extractview/extract.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "output/extract_rig.h"
 #include "platform/error_numbers.h"
 #include "select/search_criteria.h"
-#include "select/search_form.h"
+#include "selectview/search_form.h"
 #include "support/small_file_system.h"
 
 namespace vx2::test {

@@ -1,11 +1,11 @@
-#include "output/settings_writer.h"
+#include "config/settings_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/settings_reader.h"
 #include "platform/error_numbers.h"
-#include "startup/settings_reader.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 

@@ -1,11 +1,11 @@
-#include "packet/load_packet.h"
+#include "packetview/load_packet.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/find_packs.h"
 #include "packet/packet_dirs.h"
 #include "support/test_app.h"

@@ -1,4 +1,4 @@
-#include "packet/select_packet.h"
+#include "packetview/select_packet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "select/item_list.h"
+#include "selectview/item_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "fixtures/fixtures.h"
 #include "select/item_flags.h"
-#include "select/item_list_marks.h"
 #include "select/list_rig.h"
+#include "selectview/item_list_marks.h"
 #include "ui/exit.h"
 #include "ui/scroll_list.h"
 

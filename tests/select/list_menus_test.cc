@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "netdata/packet_summary.h"
-#include "select/item_list.h"
+#include "netview/packet_summary.h"
 #include "select/list_rig.h"
+#include "selectview/item_list.h"
 #include "ui/pull_down.h"
 #include "ui/resource_block.h"
 

@@ -1,4 +1,4 @@
-#include "select/search_form.h"
+#include "selectview/search_form.h"
 
 #include <gtest/gtest.h>
 

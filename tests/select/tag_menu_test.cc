@@ -1,4 +1,4 @@
-#include "select/tag_menu.h"
+#include "selectview/tag_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "items/item_access.h"
-#include "select/search.h"
 #include "output/extract_rig.h"
-#include "select/search_form.h"
+#include "select/search.h"
 #include "select/select_rig.h"
+#include "selectview/search_form.h"
 #include "ui/exit.h"
 
 namespace vx2 {

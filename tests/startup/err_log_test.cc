@@ -1,11 +1,11 @@
-#include "startup/err_log.h"
+#include "ui/err_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"

@@ -1,9 +1,9 @@
-#include "startup/host_config.h"
+#include "config/host_config.h"
 
 #include <gtest/gtest.h>
 
-#include "startup/app.h"
 #include "support/test_app.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace vx2 {

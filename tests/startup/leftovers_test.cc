@@ -1,9 +1,9 @@
-#include "startup/leftovers.h"
+#include "files/leftovers.h"
 
 #include <gtest/gtest.h>
 
-#include "startup/app.h"
 #include "support/test_app.h"
+#include "ui/app.h"
 
 namespace vx2 {
 namespace {

@@ -1,10 +1,10 @@
-#include "startup/settings_reader.h"
+#include "config/settings_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "output/settings_writer.h"
+#include "config/settings_writer.h"
 #include "support/test_app.h"
 
 namespace vx2 {
