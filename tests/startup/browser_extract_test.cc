@@ -8,7 +8,7 @@
 
 #include "configview/config_editor.h"
 #include "extractview/extract.h"
-#include "output/extract_expect.h"
+#include "extractview/extract_expect.h"
 #include "select/item_flags.h"
 #include "selectview/search_form.h"
 #include "startup/browser_harness.h"

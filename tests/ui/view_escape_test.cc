@@ -16,8 +16,8 @@
 #include "netview/node_detail.h"
 #include "netview/nonex_list.h"
 #include "netview/packet_summary.h"
-#include "select/list_rig.h"
 #include "selectview/item_list.h"
+#include "selectview/list_rig.h"
 
 namespace vx2 {
 namespace {

@@ -1,8 +1,8 @@
 // A program state for the network data views: the resource file, a full
 // screen, a node list written to BBSDATA.NET and loaded, a packet loaded
 // through the pre-scan, and readers of the cells the views paint.
-#ifndef VX2_TESTS_NETDATA_NET_VIEWS_RIG_H_
-#define VX2_TESTS_NETDATA_NET_VIEWS_RIG_H_
+#ifndef VX2_TESTS_NETVIEW_NET_VIEWS_RIG_H_
+#define VX2_TESTS_NETVIEW_NET_VIEWS_RIG_H_
 
 #include <gtest/gtest.h>
 
@@ -96,4 +96,4 @@ inline fixture::NodeRecord Node(uint16_t node, std::string name,
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_NETDATA_NET_VIEWS_RIG_H_
+#endif  // VX2_TESTS_NETVIEW_NET_VIEWS_RIG_H_

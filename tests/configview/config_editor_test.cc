@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "netdata/net_views_rig.h"
+#include "netview/net_views_rig.h"
 #include "netview/node_detail.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"

@@ -10,7 +10,7 @@
 
 #include "files/file_access.h"
 #include "items/item_types.h"
-#include "items/text_viewer_rig.h"
+#include "itemview/text_viewer_rig.h"
 #include "netdata/node_database.h"
 #include "platform/cell_screen.h"
 #include "platform/error_numbers.h"

@@ -1,8 +1,8 @@
 // The extended data and sub data views on a TestApp: the program's screen
 // blocks, a packet of fixture items and scripted keys, with the screen
 // kept at every key typed.
-#ifndef VX2_TESTS_ITEMS_EXT_VIEWS_RIG_H_
-#define VX2_TESTS_ITEMS_EXT_VIEWS_RIG_H_
+#ifndef VX2_TESTS_ITEMVIEW_EXT_VIEWS_RIG_H_
+#define VX2_TESTS_ITEMVIEW_EXT_VIEWS_RIG_H_
 
 #include <gtest/gtest.h>
 
@@ -87,4 +87,4 @@ inline std::string AsText(const fixture::Bytes& b) {
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_ITEMS_EXT_VIEWS_RIG_H_
+#endif  // VX2_TESTS_ITEMVIEW_EXT_VIEWS_RIG_H_

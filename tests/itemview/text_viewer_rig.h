@@ -1,8 +1,8 @@
 // The item text viewer on a TestApp: the program's screen blocks, a packet
 // of fixture items, scripted keys, and readers for the summary box and the
 // body on screen.
-#ifndef VX2_TESTS_ITEMS_TEXT_VIEWER_RIG_H_
-#define VX2_TESTS_ITEMS_TEXT_VIEWER_RIG_H_
+#ifndef VX2_TESTS_ITEMVIEW_TEXT_VIEWER_RIG_H_
+#define VX2_TESTS_ITEMVIEW_TEXT_VIEWER_RIG_H_
 
 #include <gtest/gtest.h>
 
@@ -119,4 +119,4 @@ struct ViewerRig {
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_ITEMS_TEXT_VIEWER_RIG_H_
+#endif  // VX2_TESTS_ITEMVIEW_TEXT_VIEWER_RIG_H_

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixtures/ext_records.h"
-#include "items/ext_views_rig.h"
+#include "itemview/ext_views_rig.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fixtures/fixtures.h"
-#include "netdata/net_views_rig.h"
+#include "netview/net_views_rig.h"
 #include "platform/cell_screen.h"
 #include "ui/screens.h"
 #include "ui/scroll_list.h"

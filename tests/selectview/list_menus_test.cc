@@ -6,8 +6,8 @@
 #include <string>
 
 #include "netview/packet_summary.h"
-#include "select/list_rig.h"
 #include "selectview/item_list.h"
+#include "selectview/list_rig.h"
 #include "ui/pull_down.h"
 #include "ui/resource_block.h"
 

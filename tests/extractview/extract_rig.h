@@ -1,15 +1,15 @@
 // A packet of e-mails and posts loaded through the pre-scan and a
 // general-files directory to extract into.
-#ifndef VX2_TESTS_OUTPUT_EXTRACT_RIG_H_
-#define VX2_TESTS_OUTPUT_EXTRACT_RIG_H_
+#ifndef VX2_TESTS_EXTRACTVIEW_EXTRACT_RIG_H_
+#define VX2_TESTS_EXTRACTVIEW_EXTRACT_RIG_H_
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "extractview/extract.h"
+#include "extractview/extract_expect.h"
 #include "fixtures/fixtures.h"
-#include "output/extract_expect.h"
 #include "select/select_rig.h"
 
 namespace vx2::test {
@@ -48,4 +48,4 @@ class ExtractRig : public SelectRig {
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_OUTPUT_EXTRACT_RIG_H_
+#endif  // VX2_TESTS_EXTRACTVIEW_EXTRACT_RIG_H_

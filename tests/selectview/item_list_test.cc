@@ -7,8 +7,8 @@
 
 #include "fixtures/fixtures.h"
 #include "select/item_flags.h"
-#include "select/list_rig.h"
 #include "selectview/item_list_marks.h"
+#include "selectview/list_rig.h"
 #include "ui/exit.h"
 #include "ui/scroll_list.h"
 

@@ -2,8 +2,8 @@
 // resource file, the browser screen painted, a packet built from field
 // values and loaded through the pre-scan, keys typed as by hand, and
 // readers of the marks and of the screen at a chosen key.
-#ifndef VX2_TESTS_SELECT_LIST_RIG_H_
-#define VX2_TESTS_SELECT_LIST_RIG_H_
+#ifndef VX2_TESTS_SELECTVIEW_LIST_RIG_H_
+#define VX2_TESTS_SELECTVIEW_LIST_RIG_H_
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "fixtures/fixtures.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
-#include "netdata/net_views_rig.h"
+#include "netview/net_views_rig.h"
 #include "platform/cell_screen.h"
 #include "support/index_flags.h"
 #include "support/test_platform.h"
@@ -119,4 +119,4 @@ class ListRig : public NetViewsRig {
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_SELECT_LIST_RIG_H_
+#endif  // VX2_TESTS_SELECTVIEW_LIST_RIG_H_

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fixtures/subs_lines.h"
-#include "items/ext_views_rig.h"
+#include "itemview/ext_views_rig.h"
 #include "netdata/node_database.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"

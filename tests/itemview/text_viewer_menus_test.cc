@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "items/text_viewer_rig.h"
 #include "itemview/text_viewer.h"
+#include "itemview/text_viewer_rig.h"
 #include "rescomp/bin_format.h"
 #include "ui/menu_blocks.h"
 #include "ui/resource_file.h"

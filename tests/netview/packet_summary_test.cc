@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "extractview/extract_expect.h"
 #include "fixtures/fixtures.h"
 #include "fixtures/subs_lines.h"
 #include "netdata/summary_rows.h"
 #include "netview/summary_mass.h"
-#include "output/extract_expect.h"
 #include "select/item_flags.h"
-#include "select/list_rig.h"
+#include "selectview/list_rig.h"
 #include "ui/exit.h"
 #include "ui/scroll_list.h"
 

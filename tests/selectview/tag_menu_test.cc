@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "extractview/extract_rig.h"
 #include "items/item_access.h"
-#include "output/extract_rig.h"
 #include "select/search.h"
 #include "select/select_rig.h"
 #include "selectview/search_form.h"

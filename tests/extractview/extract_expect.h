@@ -1,7 +1,7 @@
 // E-mails and posts as the packets hold them, and their extracted text as
 // it should read: the header block built line by line from its fields.
-#ifndef VX2_TESTS_OUTPUT_EXTRACT_EXPECT_H_
-#define VX2_TESTS_OUTPUT_EXTRACT_EXPECT_H_
+#ifndef VX2_TESTS_EXTRACTVIEW_EXTRACT_EXPECT_H_
+#define VX2_TESTS_EXTRACTVIEW_EXTRACT_EXPECT_H_
 
 #include <string>
 #include <vector>
@@ -47,4 +47,4 @@ inline std::string MailBlock(int k, int n, const std::string& title) {
 
 }  // namespace vx2::test
 
-#endif  // VX2_TESTS_OUTPUT_EXTRACT_EXPECT_H_
+#endif  // VX2_TESTS_EXTRACTVIEW_EXTRACT_EXPECT_H_

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/extract_rig.h"
+#include "extractview/extract_rig.h"
 #include "platform/error_numbers.h"
 #include "select/search_criteria.h"
 #include "selectview/search_form.h"

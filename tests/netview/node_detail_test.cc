@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures/fixtures.h"
-#include "netdata/net_views_rig.h"
+#include "netview/net_views_rig.h"
 #include "rescomp/bin_format.h"
 #include "ui/menu_blocks.h"
 #include "ui/resource_file.h"
