@@ -27,6 +27,11 @@ class IndexWriter {
     record.Encode(records_.data() + at);
     return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
   }
+  // Adds `count` records already encoded back to back.
+  int AppendEncoded(const uint8_t* bytes, size_t count) {
+    records_.insert(records_.end(), bytes, bytes + count * kIndexRecordSize);
+    return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
+  }
   // Room for the records of a packet of this many bytes.
   void Expect(int64_t packet_length);
   // Replaces record n (1-based) that was appended before.
