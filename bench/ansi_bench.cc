@@ -97,8 +97,9 @@ std::vector<std::string> PipeLines(size_t bytes) {
 
 // A colour sequence every four characters.
 std::vector<std::string> SgrLines(size_t bytes) {
-  static const char* kCodes[] = {"\x1b[1;31m", "\x1b[0;44;37m", "\x1b[32m",
-                                 "\x1b[1;33;40m", "\x1b[0m", "\x1b[5;36m"};
+  static const char* kCodes[] = {"\x1b[1;31m", "\x1b[0;44;37m",
+                                 "\x1b[32m",   "\x1b[1;33;40m",
+                                 "\x1b[0m",    "\x1b[5;36m"};
   std::vector<std::string> lines;
   size_t total = 0;
   for (int n = 0; total < bytes; ++n) {
@@ -202,10 +203,8 @@ void Against(const char* name, const std::vector<std::string>& lines) {
   const double ours = MegabytesPerSecond(lines, 5);
 #ifdef VX2_HAVE_VTERM
   const double peer = VtermMegabytesPerSecond(lines, 5);
-  std::fprintf(stderr, "%s: %.0f MB/s, libvterm %.0f MB/s\n", name, ours,
-               peer);
-  vx2::bench::Figure(std::string("ansi_") + name + "_vs_libvterm",
-                     ours / peer);
+  std::fprintf(stderr, "%s: %.0f MB/s, libvterm %.0f MB/s\n", name, ours, peer);
+  vx2::bench::Figure(std::string("ansi_") + name + "_vs_libvterm", ours / peer);
 #else
   std::fprintf(stderr, "%s: %.0f MB/s (no libvterm to compare with)\n", name,
                ours);
