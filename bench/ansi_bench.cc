@@ -46,28 +46,20 @@ std::vector<std::string> PlainLines(size_t bytes) {
   return lines;
 }
 
-// Four characters, then a colour code: pipe codes, heart codes and ANSI
-// colour sequences by turns.
-std::vector<std::string> ColourLines(size_t bytes) {
-  static const char* kCodes[] = {"|14",
-                                 "\x03"
-                                 "3",
-                                 "\x1b[1;31m",
-                                 "|B1",
-                                 "\x03"
-                                 "7",
-                                 "\x1b[0;44;37m",
-                                 "|07",
-                                 "\x1b[32m"};
+// Lines of `per_line` codes (taken by turns), each followed by `run`
+// letters from `first` on.
+std::vector<std::string> CodedLines(size_t bytes,
+                                    const std::vector<std::string>& codes,
+                                    int per_line, int run, char first) {
   std::vector<std::string> lines;
-  std::string line;
   size_t total = 0;
+  const int count = static_cast<int>(codes.size());
   for (int n = 0; total < bytes; ++n) {
-    line.clear();
-    for (int i = 0; i < 14; ++i) {
-      line += kCodes[(n + i) % 8];
-      for (int k = 0; k < 4; ++k)
-        line.push_back(static_cast<char>('a' + (n + i + k) % 26));
+    std::string line;
+    for (int i = 0; i < per_line; ++i) {
+      line += codes[static_cast<size_t>((n + i) % count)];
+      for (int k = 0; k < run; ++k)
+        line.push_back(static_cast<char>(first + (n + i + k) % 26));
     }
     line += "\r\n";
     total += line.size();
@@ -76,44 +68,32 @@ std::vector<std::string> ColourLines(size_t bytes) {
   return lines;
 }
 
-// Plain lines with a pipe code every ten characters or so.
+// Four characters, then a colour code: pipe codes, heart codes and ANSI
+// colour sequences by turns.
+std::vector<std::string> ColourLines(size_t bytes) {
+  return CodedLines(bytes,
+                    {"|14",
+                     "\x03"
+                     "3",
+                     "\x1b[1;31m", "|B1",
+                     "\x03"
+                     "7",
+                     "\x1b[0;44;37m", "|07", "\x1b[32m"},
+                    14, 4, 'a');
+}
+
+// Plain lines with a pipe code every ten characters.
 std::vector<std::string> PipeLines(size_t bytes) {
-  static const char* kCodes[] = {"|14", "|07", "|B1", "|11", "|15", "|B0"};
-  std::vector<std::string> lines;
-  size_t total = 0;
-  for (int n = 0; total < bytes; ++n) {
-    std::string line;
-    for (int i = 0; i < 6; ++i) {
-      line += kCodes[(n + i) % 6];
-      for (int k = 0; k < 10; ++k)
-        line.push_back(static_cast<char>('A' + (n + i + k) % 26));
-    }
-    line += "\r\n";
-    total += line.size();
-    lines.push_back(line);
-  }
-  return lines;
+  return CodedLines(bytes, {"|14", "|07", "|B1", "|11", "|15", "|B0"}, 6, 10,
+                    'A');
 }
 
 // A colour sequence every four characters.
 std::vector<std::string> SgrLines(size_t bytes) {
-  static const char* kCodes[] = {"\x1b[1;31m", "\x1b[0;44;37m",
-                                 "\x1b[32m",   "\x1b[1;33;40m",
-                                 "\x1b[0m",    "\x1b[5;36m"};
-  std::vector<std::string> lines;
-  size_t total = 0;
-  for (int n = 0; total < bytes; ++n) {
-    std::string line;
-    for (int i = 0; i < 9; ++i) {
-      line += kCodes[(n + i) % 6];
-      for (int k = 0; k < 4; ++k)
-        line.push_back(static_cast<char>('a' + (n + i + k) % 26));
-    }
-    line += "\r\n";
-    total += line.size();
-    lines.push_back(line);
-  }
-  return lines;
+  return CodedLines(bytes,
+                    {"\x1b[1;31m", "\x1b[0;44;37m", "\x1b[32m", "\x1b[1;33;40m",
+                     "\x1b[0m", "\x1b[5;36m"},
+                    9, 4, 'a');
 }
 
 // ANSI art as drawing programs write it: the cursor placed absolutely and
