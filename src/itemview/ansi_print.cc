@@ -431,8 +431,10 @@ class Interpreter {
         }
         break;
       case 'm': {
-        int p = 0;
-        while (params.Next(p)) Colour(p);
+        if (!PlainColours(text)) {
+          int p = 0;
+          while (params.Next(p)) Colour(p);
+        }
         TakeColours();
         break;
       }
@@ -450,6 +452,35 @@ class Interpreter {
         out_.saved_or_restored = true;
         break;
     }
+  }
+
+  // The form colour sequences almost always have, "[" and numbers of at
+  // most nine digits between ";", carried out without the general reading
+  // of the parameters, which gives the same numbers. False, with nothing
+  // done, for any other form.
+  bool PlainColours(std::string_view text) {
+    if (text.empty() || text[0] != '[') return false;
+    int digits = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+      if (IsDigit(text[i])) {
+        if (++digits > 9) return false;
+      } else if (text[i] == ';') {
+        digits = 0;
+      } else {
+        return false;
+      }
+    }
+    int value = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+      if (text[i] == ';') {
+        Colour(value);
+        value = 0;
+      } else {
+        value = value * 10 + (text[i] - '0');
+      }
+    }
+    Colour(value);
+    return true;
   }
 
   void Colour(int p) {

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 
 namespace vx2 {
 
 CellScreen::CellScreen(int rows)
     : rows_(rows),
       cells_(static_cast<size_t>(rows) * kCols),
-      view_bottom_(rows) {}
+      row_at_(static_cast<size_t>(rows)),
+      view_bottom_(rows) {
+  std::iota(row_at_.begin(), row_at_.end(), 0);
+}
 
 void CellScreen::Reset(int rows) {
   rows_ = rows;
   cells_.assign(static_cast<size_t>(rows) * kCols, Cell{' ', attr_});
+  row_at_.resize(static_cast<size_t>(rows));
+  std::iota(row_at_.begin(), row_at_.end(), 0);
+  in_order_ = true;
   view_top_ = 1;
   view_bottom_ = rows;
   cur_row_ = 1;
@@ -31,12 +38,12 @@ void CellScreen::Clear() {
 
 Cell CellScreen::At(int row, int col) const {
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return Cell{};
-  return cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  return RowCells(row)[col - 1];
 }
 
 void CellScreen::Set(int row, int col, Cell cell) {
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
-  Cell& slot = cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  Cell& slot = RowCells(row)[col - 1];
   if (slot == cell) return;
   slot = cell;
   ++version_;
@@ -46,7 +53,7 @@ void CellScreen::SetRun(int row, int col, const char* chars, int n,
                         uint8_t attr) {
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
   n = std::min(n, kCols + 1 - col);
-  Cell* slot = &cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  Cell* slot = RowCells(row) + (col - 1);
   bool changed = false;
   for (int i = 0; i < n; ++i) {
     const Cell cell{static_cast<uint8_t>(chars[i]), attr};
@@ -59,7 +66,7 @@ void CellScreen::SetRun(int row, int col, const char* chars, int n,
 void CellScreen::FillRun(int row, int col, int n, Cell cell) {
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
   n = std::min(n, kCols + 1 - col);
-  Cell* slot = &cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  Cell* slot = RowCells(row) + (col - 1);
   bool changed = false;
   for (int i = 0; i < n; ++i) {
     changed |= !(slot[i] == cell);
@@ -81,13 +88,27 @@ void CellScreen::SetView(int top, int bottom) {
 }
 
 void CellScreen::ScrollView() {
-  // Whole rows at once: text scrolls on every line of a long item.
-  const auto row = [this](int r) {
-    return cells_.begin() + static_cast<std::ptrdiff_t>(r - 1) * kCols;
-  };
-  std::copy(row(view_top_ + 1), row(view_bottom_ + 1), row(view_top_));
-  std::fill(row(view_bottom_), row(view_bottom_ + 1), Cell{' ', attr_});
+  // The top row of the view becomes its blanked last row.
+  const auto first = row_at_.begin() + (view_top_ - 1);
+  std::rotate(first, first + 1, row_at_.begin() + view_bottom_);
+  Cell* last = RowCells(view_bottom_);
+  std::fill(last, last + kCols, Cell{' ', attr_});
+  in_order_ = false;
   ++version_;
+}
+
+const std::vector<Cell>& CellScreen::Cells() const {
+  if (!in_order_) {
+    std::vector<Cell> ordered(cells_.size());
+    for (int r = 1; r <= rows_; ++r) {
+      std::copy_n(RowCells(r), kCols,
+                  ordered.begin() + static_cast<std::ptrdiff_t>(r - 1) * kCols);
+    }
+    cells_.swap(ordered);
+    std::iota(row_at_.begin(), row_at_.end(), 0);
+    in_order_ = true;
+  }
+  return cells_;
 }
 
 void CellScreen::PutChar(uint8_t ch) {

@@ -85,13 +85,26 @@ class CellScreen {
   std::string RowText(int row) const;
   // Counts every change, so a renderer can tell when to push.
   uint64_t Version() const { return version_; }
-  const std::vector<Cell>& Cells() const { return cells_; }
+  // Every cell, row by row from the top.
+  const std::vector<Cell>& Cells() const;
 
  private:
   void PutChar(uint8_t ch);
+  // The first cell of a row (1-based) inside the screen.
+  Cell* RowCells(int row) {
+    return &cells_[static_cast<size_t>(row_at_[row - 1]) * kCols];
+  }
+  const Cell* RowCells(int row) const {
+    return &cells_[static_cast<size_t>(row_at_[row - 1]) * kCols];
+  }
 
   int rows_;
-  std::vector<Cell> cells_;
+  // A scroll moves rows in row_at_ (which row of cells_ holds each screen
+  // row) instead of moving their cells: text scrolls on every line of a
+  // long item. Cells() puts the rows back in order.
+  mutable std::vector<Cell> cells_;
+  mutable std::vector<int> row_at_;
+  mutable bool in_order_ = true;
   uint8_t attr_ = 0x07;
   int cur_row_ = 1;
   int cur_col_ = 1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace vx2 {
 namespace {
 
@@ -29,6 +32,106 @@ TEST(CellScreenTest, OutsideCellsAreIgnored) {
   s.Set(1, 81, Cell{'X', 7});
   EXPECT_EQ(s.At(26, 1).ch, ' ');
   EXPECT_EQ(s.RowText(1), std::string(80, ' '));
+}
+
+// The screen as plain rows of cells, moved cell by cell when the view
+// scrolls: what every read of a CellScreen must show.
+struct PlainRows {
+  explicit PlainRows(int rows)
+      : cells(static_cast<size_t>(rows) * CellScreen::kCols) {}
+  Cell& At(int row, int col) {
+    return cells[static_cast<size_t>(row - 1) * CellScreen::kCols + col - 1];
+  }
+  void Scroll(int top, int bottom, Cell blank) {
+    for (int r = top; r < bottom; ++r) {
+      for (int c = 1; c <= CellScreen::kCols; ++c) At(r, c) = At(r + 1, c);
+    }
+    for (int c = 1; c <= CellScreen::kCols; ++c) At(bottom, c) = blank;
+  }
+  std::vector<Cell> cells;
+};
+
+TEST(CellScreenTest, ScrolledViewsReadBackAsPlainRows) {
+  for (const int rows : {25, 43, 50}) {
+    std::mt19937 rng(static_cast<uint32_t>(rows));
+    CellScreen s(rows);
+    PlainRows plain(rows);
+    const auto any = [&](int lo, int hi) {
+      return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1));
+    };
+    for (int step = 0; step < 3000; ++step) {
+      const int row = any(1, rows);
+      const int col = any(1, CellScreen::kCols);
+      const Cell cell{static_cast<uint8_t>(any(0, 255)),
+                      static_cast<uint8_t>(any(0, 255))};
+      switch (any(0, 5)) {
+        case 0:
+          s.Set(row, col, cell);
+          plain.At(row, col) = cell;
+          break;
+        case 1: {
+          const std::string run(static_cast<size_t>(any(1, 90)),
+                                'a' + step % 26);
+          s.SetRun(row, col, run.data(), static_cast<int>(run.size()),
+                   cell.attr);
+          for (int c = col;
+               c < col + static_cast<int>(run.size()) && c <= CellScreen::kCols;
+               ++c) {
+            plain.At(row, c) = Cell{static_cast<uint8_t>(run[0]), cell.attr};
+          }
+          break;
+        }
+        case 2: {
+          const int n = any(1, 90);
+          s.FillRun(row, col, n, cell);
+          for (int c = col; c < col + n && c <= CellScreen::kCols; ++c) {
+            plain.At(row, c) = cell;
+          }
+          break;
+        }
+        case 3:
+        case 4: {
+          // The text area above a status line, or any other view.
+          const int top = any(0, 1) ? 1 : any(1, rows);
+          const int bottom = top == 1 && any(0, 1) ? rows - 1 : any(top, rows);
+          s.SetView(top, bottom);
+          s.SetAttr(cell.attr);
+          s.ScrollView();
+          plain.Scroll(top, bottom, Cell{' ', cell.attr});
+          break;
+        }
+        case 5:
+          // A read of every cell in the middle of the scrolls.
+          ASSERT_EQ(s.Cells(), plain.cells) << rows << " rows, step " << step;
+          break;
+      }
+      ASSERT_EQ(s.At(row, col), plain.At(row, col))
+          << rows << " rows, step " << step;
+    }
+    EXPECT_EQ(s.Cells(), plain.cells) << rows << " rows";
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= CellScreen::kCols; ++c) {
+        ASSERT_EQ(s.At(r, c), plain.At(r, c)) << r << "," << c;
+      }
+    }
+  }
+}
+
+TEST(CellScreenTest, ScrollCountsAsAChangeAndResetPutsTheRowsInPlace) {
+  CellScreen s(25);
+  s.SetView(1, 24);
+  s.Set(2, 1, Cell{'X', 7});
+  s.Set(25, 1, Cell{'S', 0x1E});
+  const uint64_t before = s.Version();
+  s.ScrollView();
+  EXPECT_GT(s.Version(), before);
+  EXPECT_EQ(s.At(1, 1).ch, 'X');
+  EXPECT_EQ(s.At(24, 1).ch, ' ');
+  EXPECT_EQ(s.At(25, 1).ch, 'S');  // below the view: the status row stays
+  s.Reset(43);
+  for (int r = 1; r <= 43; ++r) EXPECT_EQ(s.RowText(r), std::string(80, ' '));
+  s.Set(43, 80, Cell{'E', 7});
+  EXPECT_EQ(s.Cells().back().ch, 'E');
 }
 
 }  // namespace
