@@ -43,11 +43,15 @@ int IndexWriter::Rewrite(int32_t n, const IndexRecord& record) {
   if (n < 1 || at + kIndexRecordSize > records_.size()) {
     return err::kBadRecordNumber;
   }
-  record.Encode(records_.data() + at);
   if (at < flushed_) {
-    return file_.WriteAt(static_cast<int64_t>(at), records_.data() + at,
-                         kIndexRecordSize);
+    // The block that holds it may still be on its way to the file.
+    const int pending = file_.WaitWrites();
+    record.Encode(records_.data() + at);
+    const int e = file_.WriteAt(static_cast<int64_t>(at), records_.data() + at,
+                                kIndexRecordSize);
+    return pending != err::kNone ? pending : e;
   }
+  record.Encode(records_.data() + at);
   return err::kNone;
 }
 
@@ -57,12 +61,37 @@ IndexRecord IndexWriter::Get(int32_t n) const {
   return IndexRecord::Decode(records_.data() + at);
 }
 
+int IndexWriter::SendBlock() {
+  const int64_t end = static_cast<int64_t>(records_.size());
+  if (end + static_cast<int64_t>(kBlockBytes) > reserved_) {
+    file_.Reserve(reserved_, kReserveBytes);
+    reserved_ += kReserveBytes;
+  }
+  const uint8_t* block = records_.data() + flushed_;
+  const size_t n = records_.size() - flushed_;
+  // Records that may move to a larger copy are written at once.
+  const int e = room_ != nullptr && room_ == records_.data()
+                    ? file_.StartWrite(static_cast<int64_t>(flushed_), block, n)
+                    : file_.WriteAt(static_cast<int64_t>(flushed_), block, n);
+  flushed_ = records_.size();
+  WarmAhead();
+  return e;
+}
+
 int IndexWriter::Flush() {
-  if (flushed_ == records_.size()) return err::kNone;
-  const int e =
-      file_.WriteAt(static_cast<int64_t>(flushed_), records_.data() + flushed_,
-                    records_.size() - flushed_);
-  if (e == err::kNone) flushed_ = records_.size();
+  int e = file_.WaitWrites();
+  if (flushed_ < records_.size()) {
+    const int last =
+        file_.WriteAt(static_cast<int64_t>(flushed_),
+                      records_.data() + flushed_, records_.size() - flushed_);
+    if (e == err::kNone) e = last;
+    if (last == err::kNone) flushed_ = records_.size();
+  }
+  if (reserved_ > static_cast<int64_t>(flushed_)) {
+    const int trim = file_.Truncate(static_cast<int64_t>(flushed_));
+    if (e == err::kNone) e = trim;
+    reserved_ = static_cast<int64_t>(flushed_);
+  }
   WarmAhead();
   return e;
 }

@@ -1,8 +1,9 @@
 // Writes the item index during the pre-scan: records go into the index's
 // copy in memory (OpenPacket::index) and reach the file in large blocks, so
-// an item costs no system call. The memory ahead of the records is made
-// resident before they reach it, so that the first load of a process
-// fills it as fast as a later one.
+// an item costs no system call. A block is written while the next one
+// fills, into room made on the disk ahead of it. The memory ahead of the
+// records is made resident before they reach it, so that the first load
+// of a process fills it as fast as a later one.
 #ifndef VX2_PACKET_INDEX_WRITER_H_
 #define VX2_PACKET_INDEX_WRITER_H_
 
@@ -28,12 +29,12 @@ class IndexWriter {
     const size_t at = records_.size();
     records_.resize(at + kIndexRecordSize);
     record.Encode(records_.data() + at);
-    return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
+    return records_.size() - flushed_ >= kBlockBytes ? SendBlock() : 0;
   }
   // Adds `count` records already encoded back to back.
   int AppendEncoded(const uint8_t* bytes, size_t count) {
     records_.insert(records_.end(), bytes, bytes + count * kIndexRecordSize);
-    return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
+    return records_.size() - flushed_ >= kBlockBytes ? SendBlock() : 0;
   }
   // Room for the records of a packet of this many bytes.
   void Expect(int64_t packet_length);
@@ -41,10 +42,15 @@ class IndexWriter {
   int Rewrite(int32_t n, const IndexRecord& record);
   // Record n as appended or rewritten.
   IndexRecord Get(int32_t n) const;
-  // Writes what the file does not hold yet.
+  // Writes what the file does not hold yet and waits until it does; gives
+  // back the room on the disk that the records did not fill.
   int Flush();
 
  private:
+  // Room made on the disk at a time, once the index has filled a block.
+  static constexpr int64_t kReserveBytes = int64_t{8} << 20;
+  // Starts writing the records the file does not hold yet.
+  int SendBlock();
   // Memory made resident ahead of the records, at most this far.
   static constexpr size_t kWarmAhead = size_t{4} << 20;
   // How far past the records the next appends may reach before one of
@@ -54,7 +60,8 @@ class IndexWriter {
 
   PlatformFile& file_;
   std::vector<uint8_t>& records_;
-  size_t flushed_ = 0;  // bytes of records_ already in the file
+  size_t flushed_ = 0;    // bytes of records_ sent to the file
+  int64_t reserved_ = 0;  // the file's room on the disk ends here
   // The room Expect found, which the records never leave; none when it
   // found none.
   uint8_t* room_ = nullptr;

@@ -78,6 +78,21 @@ class PlatformFile {
   // to do. Only a hint: it guarantees nothing, and a file system that
   // cannot do it simply does not.
   virtual void StartWriteBack(int64_t /*offset*/, int64_t /*length*/) {}
+  // Starts writing n bytes at a 0-based offset and, where the system
+  // allows, returns before they are in the file: the bytes must stay as
+  // they are until the next StartWrite or WaitWrites. Returns the error of
+  // this write or of an earlier one that no call has returned yet.
+  virtual int StartWrite(int64_t offset, const void* buf, size_t n) {
+    return WriteAt(offset, buf, n);
+  }
+  // Waits until the writes started are in the file; the error of one that
+  // no call has returned yet.
+  virtual int WaitWrites() { return 0; }
+  // Makes room on the disk for bytes about to be written from a 0-based
+  // offset, without changing the file's length, so that the writes do not
+  // find room block by block. Only a hint; Truncate to the length gives
+  // back what the writes did not use.
+  virtual void Reserve(int64_t /*offset*/, int64_t /*length*/) {}
   // Whole-file lock, not waiting: shared or exclusive, an
   // open-file-description lock and beside it a BSD flock of the same kind
   // (other programs lock with one or the other, and the two kinds do not

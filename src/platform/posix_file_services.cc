@@ -15,8 +15,10 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <memory>
 
 #include "platform/error_numbers.h"
+#include "platform/write_behind.h"
 
 namespace vx2 {
 namespace {
@@ -54,10 +56,12 @@ class PosixFile : public PlatformFile {
              static_cast<uint64_t>(st.st_ino)},
         regular_(S_ISREG(st.st_mode)) {}
   ~PosixFile() override {
+    behind_.reset();  // the write in hand ends first
     if (fd_ >= 0) ::close(fd_);
   }
   // Hands the descriptor over; the object then closes nothing.
   int Release() {
+    behind_.reset();
     const int fd = fd_;
     fd_ = -1;
     return fd;
@@ -81,23 +85,13 @@ class PosixFile : public PlatformFile {
   }
 
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
-    size_t done = 0;
-    while (done < n) {
-      const ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done,
-                                 n - done, offset + static_cast<off_t>(done));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return LastError();
-      }
-      // A write that takes nothing would loop for ever.
-      if (r == 0) return err::kDeviceFault;
-      done += static_cast<size_t>(r);
-    }
-    return 0;
+    Settle();
+    return Write(offset, buf, n);
   }
 
   int WriteGathered(int64_t offset, const ByteSpan* pieces,
                     size_t count) override {
+    Settle();
     constexpr size_t kMaxPieces = 1024;  // IOV_MAX on Linux
     struct iovec iov[kMaxPieces];
     size_t next = 0;
@@ -139,10 +133,29 @@ class PosixFile : public PlatformFile {
   }
 
   int Truncate(int64_t length) override {
+    Settle();
     return ::ftruncate(fd_, length) == 0 ? 0 : LastError();
   }
 
-  int Sync() override { return ::fsync(fd_) == 0 ? 0 : LastError(); }
+  int Sync() override {
+    Settle();
+    return ::fsync(fd_) == 0 ? 0 : LastError();
+  }
+
+  int StartWrite(int64_t offset, const void* buf, size_t n) override {
+    if (!behind_) {
+      behind_ = std::make_unique<WriteBehind>(
+          [this](int64_t at, const void* bytes, size_t count) {
+            return Write(at, bytes, count);
+          });
+    }
+    return behind_->Start(offset, buf, n);
+  }
+  int WaitWrites() override { return behind_ ? behind_->Wait() : 0; }
+  // Room the file system cannot make is found by the writes as before.
+  void Reserve(int64_t offset, int64_t length) override {
+    ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, offset, length);
+  }
   // Any failure here shows again, and counts, at the Sync that follows.
   void StartWriteBack(int64_t offset, int64_t length) override {
     ::sync_file_range(fd_, offset, length, SYNC_FILE_RANGE_WRITE);
@@ -164,6 +177,7 @@ class PosixFile : public PlatformFile {
   // before close returns; the program never shares its descriptors.
   bool CloseUnlocks() const override { return fd_ >= 0; }
   int Unlock() override {
+    Settle();  // another program finds every write in the file
     if (flocked_) ::flock(fd_, LOCK_UN);
     flocked_ = false;
     return SetLock(F_UNLCK);
@@ -213,6 +227,27 @@ class PosixFile : public PlatformFile {
   }
 
  private:
+  int Write(int64_t offset, const void* buf, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pwrite(fd_, static_cast<const char*>(buf) + done,
+                                 n - done, offset + static_cast<off_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return LastError();
+      }
+      // A write that takes nothing would loop for ever.
+      if (r == 0) return err::kDeviceFault;
+      done += static_cast<size_t>(r);
+    }
+    return 0;
+  }
+  // A write started before any other change of the file ends first; its
+  // error stays for WaitWrites.
+  void Settle() {
+    if (behind_) behind_->Settle();
+  }
+
   // The byte range from offset 0 over the largest 32-bit length.
   int SetLock(short type) {
     struct flock fl = {};
@@ -228,7 +263,8 @@ class PosixFile : public PlatformFile {
   int fd_;
   const FileKey key_;
   const bool regular_;
-  bool flocked_ = false;  // holds a flock beside the record lock
+  bool flocked_ = false;                 // holds a flock beside the record lock
+  std::unique_ptr<WriteBehind> behind_;  // from the first StartWrite on
 };
 
 std::string DirOf(const std::string& path) {

@@ -308,6 +308,47 @@ TEST(PosixFileServicesTest, CopiesGatheredWritesAttributesAndKeys) {
   EXPECT_FALSE(fs.KeyOf(dir.File("NONE")).Known());
 }
 
+// Writes started in the background reach the file in order, before any
+// other change of it, and their errors come back; room made on the disk
+// ahead of them changes no length.
+TEST(PosixFileServicesTest, WritesStartedGoInOrderAndReportTheirErrors) {
+  TempDir dir;
+  PosixFileServices fs;
+  auto f = OpenRw(fs, dir.File("IDX"), true);
+  f->Reserve(0, 1 << 20);
+  int64_t length = -1;
+  ASSERT_EQ(f->Length(&length), 0);
+  EXPECT_EQ(length, 0);
+  std::vector<std::string> blocks;
+  std::string all;
+  for (int i = 0; i < 40; ++i) {
+    blocks.push_back(std::string(1000 + i * 997, static_cast<char>('a' + i)));
+  }
+  int64_t at = 0;
+  for (const std::string& b : blocks) {
+    ASSERT_EQ(f->StartWrite(at, b.data(), b.size()), 0);
+    at += static_cast<int64_t>(b.size());
+    all += b;
+  }
+  // A write and a truncation wait for the write in hand.
+  ASSERT_EQ(f->WriteAt(at, "end", 3), 0);
+  ASSERT_EQ(f->Truncate(at + 2), 0);
+  EXPECT_EQ(f->WaitWrites(), 0);
+  EXPECT_EQ(dir.Read("IDX"), all + "en");
+
+  OpenRequest full;
+  full.path = "/dev/full";
+  full.access = FileAccess::kWrite;
+  std::unique_ptr<PlatformFile> g;
+  ASSERT_EQ(fs.Open(full, &g), 0);
+  ASSERT_EQ(g->StartWrite(0, "x", 1), 0);
+  EXPECT_EQ(g->StartWrite(1, "y", 1), err::kDiskFull);  // the first one's
+  EXPECT_EQ(g->WaitWrites(), err::kDiskFull);           // the second one's
+  EXPECT_EQ(g->WaitWrites(), 0);
+  ASSERT_EQ(g->StartWrite(2, "z", 1), 0);
+  g.reset();  // waits for the write in hand
+}
+
 // A name given in another case opens the file that is there, for every
 // kind of access, and never creates a second file of the exact name.
 TEST(PosixFileServicesTest, OpensThatMayCreateFindTheFileInAnotherCase) {

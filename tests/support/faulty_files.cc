@@ -101,6 +101,21 @@ class FaultyFile : public PlatformFile {
     return e;
   }
 
+  // A write that meets the full disk is made at once, as WriteAt makes it.
+  int StartWrite(int64_t offset, const void* buf, size_t n) override {
+    int64_t& budget = faults_->write_budget;
+    if (budget >= 0 && static_cast<int64_t>(n) > budget) {
+      return WriteAt(offset, buf, n);
+    }
+    ++faults_->writes;
+    if (budget >= 0) budget -= static_cast<int64_t>(n);
+    return real_->StartWrite(offset, buf, n);
+  }
+  int WaitWrites() override { return real_->WaitWrites(); }
+  void Reserve(int64_t offset, int64_t length) override {
+    real_->Reserve(offset, length);
+  }
+
   int Length(int64_t* length) override { return real_->Length(length); }
   int Truncate(int64_t length) override { return real_->Truncate(length); }
   int Sync() override { return real_->Sync(); }
