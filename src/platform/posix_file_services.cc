@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "platform/error_numbers.h"
-#include "platform/write_behind.h"
+#include "platform/file_worker.h"
 
 namespace vx2 {
 namespace {
@@ -56,32 +56,20 @@ class PosixFile : public PlatformFile {
              static_cast<uint64_t>(st.st_ino)},
         regular_(S_ISREG(st.st_mode)) {}
   ~PosixFile() override {
-    behind_.reset();  // the write in hand ends first
+    worker_.reset();  // the job in hand ends first
     if (fd_ >= 0) ::close(fd_);
   }
   // Hands the descriptor over; the object then closes nothing.
   int Release() {
-    behind_.reset();
+    worker_.reset();
     const int fd = fd_;
     fd_ = -1;
     return fd;
   }
 
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
-    size_t done = 0;
-    while (done < n) {
-      const ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done,
-                                offset + static_cast<off_t>(done));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        *got = done;
-        return LastError();
-      }
-      if (r == 0) break;
-      done += static_cast<size_t>(r);
-    }
-    *got = done;
-    return 0;
+    Settle();
+    return Read(offset, buf, n, got);
   }
 
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
@@ -143,15 +131,14 @@ class PosixFile : public PlatformFile {
   }
 
   int StartWrite(int64_t offset, const void* buf, size_t n) override {
-    if (!behind_) {
-      behind_ = std::make_unique<WriteBehind>(
-          [this](int64_t at, const void* bytes, size_t count) {
-            return Write(at, bytes, count);
-          });
-    }
-    return behind_->Start(offset, buf, n);
+    Worker().Start([this, offset, buf, n] { return Write(offset, buf, n); });
+    return worker_->TakeError();
   }
-  int WaitWrites() override { return behind_ ? behind_->Wait() : 0; }
+  int WaitWrites() override {
+    if (!worker_) return 0;
+    worker_->Settle();
+    return worker_->TakeError();
+  }
   // Room the file system cannot make is found by the writes as before.
   void Reserve(int64_t offset, int64_t length) override {
     ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, offset, length);
@@ -227,6 +214,23 @@ class PosixFile : public PlatformFile {
   }
 
  private:
+  int Read(int64_t offset, void* buf, size_t n, size_t* got) {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pread(fd_, static_cast<char*>(buf) + done, n - done,
+                                offset + static_cast<off_t>(done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        return LastError();
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return 0;
+  }
+
   int Write(int64_t offset, const void* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
@@ -242,10 +246,14 @@ class PosixFile : public PlatformFile {
     }
     return 0;
   }
-  // A write started before any other change of the file ends first; its
-  // error stays for WaitWrites.
+  // A job started before any other use of the file ends first; the error
+  // of a write stays for WaitWrites.
   void Settle() {
-    if (behind_) behind_->Settle();
+    if (worker_) worker_->Settle();
+  }
+  FileWorker& Worker() {
+    if (!worker_) worker_ = std::make_unique<FileWorker>();
+    return *worker_;
   }
 
   // The byte range from offset 0 over the largest 32-bit length.
@@ -263,8 +271,8 @@ class PosixFile : public PlatformFile {
   int fd_;
   const FileKey key_;
   const bool regular_;
-  bool flocked_ = false;                 // holds a flock beside the record lock
-  std::unique_ptr<WriteBehind> behind_;  // from the first StartWrite on
+  bool flocked_ = false;                // holds a flock beside the record lock
+  std::unique_ptr<FileWorker> worker_;  // from the first job on
 };
 
 std::string DirOf(const std::string& path) {

@@ -1,8 +1,10 @@
-#include "platform/write_behind.h"
+#include "platform/file_worker.h"
+
+#include <utility>
 
 namespace vx2 {
 
-WriteBehind::~WriteBehind() {
+FileWorker::~FileWorker() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return !busy_; });
@@ -12,44 +14,36 @@ WriteBehind::~WriteBehind() {
   if (thread_.joinable()) thread_.join();
 }
 
-int WriteBehind::Start(int64_t offset, const void* bytes, size_t n) {
+void FileWorker::Start(Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return !busy_; });
-  const int error = error_;
-  error_ = 0;
-  offset_ = offset;
-  bytes_ = bytes;
-  n_ = n;
+  job_ = std::move(job);
   busy_ = true;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   lock.unlock();
   wake_.notify_one();
-  return error;
 }
 
-int WriteBehind::Wait() {
+void FileWorker::Settle() {
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return !busy_; });
+}
+
+int FileWorker::TakeError() {
+  std::lock_guard<std::mutex> lock(mutex_);
   const int error = error_;
   error_ = 0;
   return error;
 }
 
-void WriteBehind::Settle() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return !busy_; });
-}
-
-void WriteBehind::Run() {
+void FileWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || busy_; });
     if (!busy_) return;  // stopped with nothing to do
-    const int64_t offset = offset_;
-    const void* const bytes = bytes_;
-    const size_t n = n_;
+    Job job = std::move(job_);
     lock.unlock();
-    const int e = write_(offset, bytes, n);
+    const int e = job();
     lock.lock();
     if (error_ == 0) error_ = e;
     busy_ = false;
