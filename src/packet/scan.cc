@@ -45,15 +45,57 @@ void CloseBoth(App& app) {
 }
 
 // The age cache: FindAge's whole hours (halves to even, never negative)
-// against the time taken at the last tick, up to 999 hours.
-uint16_t AgeCache(int64_t now, uint32_t stamp) {
-  const int64_t seconds = now - stamp;
-  if (seconds <= 0) return 0;
-  int64_t hours = seconds / 3600;
-  const int64_t rest = seconds % 3600;
-  if (rest > 1800 || (rest == 1800 && hours % 2 == 1)) ++hours;
+// against the time taken at the last tick, up to 999 hours. Without a
+// branch on the rest of the hour, which no processor can predict for the
+// stamps of a real packet.
+inline uint16_t AgeCache(int64_t now, uint32_t stamp) {
+  const int64_t seconds = std::max<int64_t>(now - stamp, 0);
+  const int64_t whole = seconds / 3600;
+  const int64_t rest = seconds - whole * 3600;
+  const int64_t hours =
+      whole + ((rest > 1800) | ((rest == 1800) & (whole & 1)));
   return hours > 999 ? kAgeTooOld : static_cast<uint16_t>(hours);
 }
+
+// AgeCache for the stamps of one item after another. Items next to each
+// other were mostly made within the same hour, and the stamps of one hour
+// share their age: the age is worked out once for all the stamps that
+// have it.
+class AgesOfStamps {
+ public:
+  explicit AgesOfStamps(int64_t now) : now_(now) {}
+
+  uint16_t Of(uint32_t stamp) {
+    if (stamp >= low_ && stamp <= high_) return age_;
+    age_ = AgeCache(now_, stamp);
+    // The seconds of age that give age_: the halves of an hour round to
+    // the even hour.
+    constexpr int64_t kNever = INT64_MAX / 2;
+    int64_t least = 0, most = 0;
+    if (age_ == 0) {
+      least = -kNever;
+      most = 1800;
+    } else if (age_ == kAgeTooOld) {
+      least = 999 * int64_t{3600} + 1800;
+      most = kNever;
+    } else {
+      const int64_t odd = age_ & 1;
+      least = age_ * int64_t{3600} - 1800 + odd;
+      most = age_ * int64_t{3600} + 1800 - odd;
+    }
+    low_ =
+        static_cast<uint32_t>(std::clamp<int64_t>(now_ - most, 0, UINT32_MAX));
+    high_ =
+        static_cast<uint32_t>(std::clamp<int64_t>(now_ - least, 0, UINT32_MAX));
+    return age_;
+  }
+
+ private:
+  int64_t now_;
+  uint16_t age_ = 0;
+  uint32_t low_ = 1;  // the stamps of age_: none yet
+  uint32_t high_ = 0;
+};
 
 // Takes the valid item at state.start: its index record, and for a blanked
 // item its header made plain filler (no list, minor type 0) in the file.
@@ -135,7 +177,7 @@ int TakeRun(ScanState& s, int most) {
   const int64_t length = s.packet.Length();
   const int64_t base = s.position;
   const int64_t end = base + static_cast<int64_t>(avail);
-  const int64_t stamp = s.stamp;
+  AgesOfStamps ages(s.stamp);
   uint8_t records[kRunItems * kIndexRecordSize];
   int64_t at = base;
   int64_t last = s.previous;
@@ -161,7 +203,7 @@ int TakeRun(ScanState& s, int most) {
     r.main_type = h.main_type;
     r.minor_type = h.minor_type;
     r.from_node = h.from_node;
-    r.age = AgeCache(stamp, h.stamp);
+    r.age = ages.Of(h.stamp);
     last = at;
     at += h.Size();
     if constexpr (kObserved) {

@@ -10,7 +10,10 @@
 #include "files/file_access.h"
 #include "items/item_access.h"
 #include "packet/raw_packet.h"
+#include "packet/scan_state.h"
 #include "support/test_app.h"
+#include "ui/exit.h"
+#include "ui/screens.h"
 
 namespace vx2 {
 namespace {
@@ -143,6 +146,112 @@ TEST_F(ScanTest, ValidPacketIsIndexedAndLeftAlone) {
   EXPECT_EQ(t.app.search.match_all, 255);
   EXPECT_TRUE(Logged("Pre-scanning P1.NET"));
   EXPECT_EQ(t.Text(9, 18, 21), "3" + std::string(20, ' '));
+}
+
+// The age cache holds whole hours, a half hour rounded to the even hour,
+// and 65535 past 999 hours; items of the same hour and items far apart
+// follow each other in every order.
+TEST_F(ScanTest, AgesAreWholeHoursHalvesToEven) {
+  struct Case {
+    int64_t seconds;  // how old the item is
+    uint16_t age;
+  };
+  const std::vector<Case> cases = {
+      {-100000, 0},     {-1, 0},
+      {0, 0},           {1, 0},
+      {1800, 0},        {1801, 1},
+      {3600, 1},        {5399, 1},
+      {5400, 2},        {9000, 2},
+      {9001, 3},        {12599, 3},
+      {12600, 4},       {16200, 4},
+      {16201, 5},       {86400, 24},
+      {3594600, 998},   {3594601, 999},
+      {3598199, 999},   {3598200, 65535},
+      {3600000, 65535}, {1700000000, 65535},
+  };
+  t.clock.step_ms = 0;  // the scan's time stands still
+  const int64_t now = t.clock.Peek() / 1000;
+  std::vector<Case> order = cases;
+  order.insert(order.end(), cases.rbegin(), cases.rend());
+  std::mt19937 rng(3);
+  for (int i = 0; i < 3; ++i) {
+    std::vector<Case> more = cases;
+    std::shuffle(more.begin(), more.end(), rng);
+    for (const Case& c : more) order.insert(order.end(), 2, c);
+  }
+  std::string bytes;
+  for (const Case& c : order) {
+    RawItem r = Item("x");
+    r.stamp = static_cast<uint32_t>(now - c.seconds);
+    bytes += r.Bytes();
+  }
+  ASSERT_TRUE(Run(bytes));
+  const auto idx = Index();
+  ASSERT_EQ(idx.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(idx[i].age, order[i].age)
+        << "item " << i + 1 << ", " << order[i].seconds << " seconds old";
+  }
+}
+
+// The observer sees every item the pre-scan takes, in order and at its
+// place, whichever way the scan takes it.
+TEST_F(ScanTest, TheObserverSeesEveryItem) {
+  struct Seen : ScanObserver {
+    void Taken(ScanState& s, int32_t n, const ItemHeader& h) override {
+      items.push_back({n, s.start, h.text_length});
+    }
+    struct One {
+      int32_t n;
+      int64_t start;
+      int32_t text;
+    };
+    std::vector<One> items;
+  } seen;
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) {
+    RawItem r = Item(std::string(static_cast<size_t>(i % 40), 'a'));
+    if (i % 500 == 7) r.main_type = 65535;  // taken one by one
+    bytes += r.Bytes();
+  }
+  t.dir.Write("P1.NET", bytes);
+  ASSERT_TRUE(ScanObserved(t.app, t.dir.path() + "/", "P1.NET", &seen));
+  const auto idx = Index();
+  ASSERT_EQ(seen.items.size(), idx.size());
+  for (size_t i = 0; i < idx.size(); ++i) {
+    EXPECT_EQ(seen.items[i].n, static_cast<int32_t>(i + 1));
+    EXPECT_EQ(seen.items[i].start, idx[i].position) << i;
+    EXPECT_EQ(seen.items[i].text, idx[i].text_length) << i;
+  }
+}
+
+// The pre-scan takes over the message lines: the second one, which told
+// what was being opened, is cleared.
+TEST_F(ScanTest, TheSecondMessageLineIsCleared) {
+  t.FullScreen();
+  Message(t.app, 2, "Attempting to open  P1.NET");
+  ASSERT_TRUE(Run(Join({Item("one").Bytes(), Item("two").Bytes()})));
+  EXPECT_EQ(t.Text(22, 6, 69), std::string(69, ' '));
+  EXPECT_EQ(t.Text(21, 6, 20), "Pre-scanning P1.NET ");
+}
+
+// A packet that cannot be read in the middle ends the program with the
+// error report, wherever the bad spot lies: no scan goes on for ever.
+TEST_F(ScanTest, AnUnreadablePacketEndsWithTheErrorReport) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += Item("text").Bytes();
+  for (const int64_t bad : {int64_t{5}, int64_t{200000}, int64_t{500000}}) {
+    test::TestApp a;
+    a.app.host.temp_dir = a.dir.path() + "/";
+    a.app.pkt.host_node = kHost;
+    a.app.pkt.file = "P1.NET";  // as loading the packet sets it
+    a.dir.Write("P1.NET", bytes);
+    a.files.ReadErrorAt("P1.NET", bad);
+    EXPECT_THROW(Scan(a.app, a.dir.path() + "/", "P1.NET"), ProgramExit) << bad;
+    EXPECT_NE(a.console.out.find("Error Source: Scan"), std::string::npos)
+        << a.console.out;
+    EXPECT_FALSE(a.dir.Exists("P1.VX2"));
+  }
 }
 
 TEST_F(ScanTest, ProgressRowMovesOnTallScreens) {
