@@ -1,5 +1,6 @@
 #include "platform/page_warmer.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +30,6 @@ void PageWarmer::Advance(uint8_t* base, size_t writer_end, size_t warm_end) {
   writer_end_ = std::max(writer_end_, writer_end);
   warmed_ = std::max(warmed_, writer_end_);
   warm_end_ = std::max(warm_end_, warm_end);
-  // A step inside the writer's part ends first.
-  done_.wait(lock, [this] { return !busy_ || busy_end_ <= writer_end_; });
   stop_ = false;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   lock.unlock();
@@ -55,17 +54,24 @@ void PageWarmer::Run() {
     wake_.wait(lock, [this] { return stop_ || warmed_ < warm_end_; });
     if (stop_) return;
     const size_t from = warmed_;
-    const size_t to = std::min(warm_end_, from + kStepBytes);
     uint8_t* const base = base_;
-    busy_ = true;
-    busy_end_ = to;
-    lock.unlock();
-    // One byte of each page that lies wholly inside the step: the pages at
-    // its ends may hold the writer's bytes.
+    // A step ends on a page boundary, so that the page across it is the
+    // next step's first.
     const uintptr_t at = reinterpret_cast<uintptr_t>(base);
-    for (uintptr_t p = (at + from + page - 1) & ~(page - 1);
-         p + page <= at + to; p += page) {
-      *reinterpret_cast<volatile uint8_t*>(p) = 0;
+    const size_t to = std::min(
+        warm_end_, ((at + from + kStepBytes) & ~(page - 1)) - at);
+    busy_ = true;
+    lock.unlock();
+    // The pages that lie wholly inside the step, made resident and
+    // writable in one call. A system without the call makes none: the
+    // writer then finds its pages itself, as without a warmer. A byte
+    // written into the pages instead would race with the writer once it
+    // catches up with the step.
+    const uintptr_t first = (at + from + page - 1) & ~(page - 1);
+    const uintptr_t end = (at + to) & ~(page - 1);
+    if (first < end) {
+      ::madvise(reinterpret_cast<void*>(first), end - first,
+                MADV_POPULATE_WRITE);
     }
     lock.lock();
     busy_ = false;

@@ -4,10 +4,10 @@
 // a packet of small items took half as long again on the first load of a
 // process as on a later one, which finds its pages resident.
 //
-// The warmer writes a zero byte into each page of memory that the writer
-// has not reached yet (memory that holds nothing anyone reads); the writer
-// says how far it may go before it next calls, and the warmer never
-// touches memory below that.
+// The warmer asks the system to make the pages resident as if they were
+// written, which changes no byte of them: a page the writer has already
+// reached keeps what it wrote. The writer says how far it may go before it
+// next calls, and the warmer starts above that, where its work is of use.
 #ifndef VX2_PLATFORM_PAGE_WARMER_H_
 #define VX2_PLATFORM_PAGE_WARMER_H_
 
@@ -29,8 +29,8 @@ class PageWarmer {
 
   // The writer of the memory at `base` writes only below `base +
   // writer_end` until its next call, and asks for the pages up to `base +
-  // warm_end` to be made resident. Returns once the warmer keeps off the
-  // writer's part; a new base starts anew.
+  // warm_end` to be made resident. Returns at once; a new base starts anew
+  // once a step on the old one is over.
   void Advance(uint8_t* base, size_t writer_end, size_t warm_end);
   // Waits for the page in hand and forgets the rest.
   void Stop();
@@ -43,11 +43,10 @@ class PageWarmer {
   std::condition_variable done_;  // the writer: a step is over
   std::thread thread_;
   uint8_t* base_ = nullptr;
-  size_t writer_end_ = 0;  // the warmer keeps below this untouched
+  size_t writer_end_ = 0;  // the warmer starts above this
   size_t warmed_ = 0;      // resident from writer_end_ up to here
   size_t warm_end_ = 0;    // asked for up to here
   bool busy_ = false;      // a step is under way, from warmed_ on
-  size_t busy_end_ = 0;
   bool stop_ = false;
 };
 
