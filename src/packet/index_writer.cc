@@ -63,7 +63,9 @@ IndexRecord IndexWriter::Get(int32_t n) const {
 
 int IndexWriter::SendBlock() {
   const int64_t end = static_cast<int64_t>(records_.size());
-  if (end + static_cast<int64_t>(kBlockBytes) > reserved_) {
+  if (end >= kReserveBytes &&
+      end + static_cast<int64_t>(kBlockBytes) > reserved_) {
+    reserved_ = std::max(reserved_, end);
     file_.Reserve(reserved_, kReserveBytes);
     reserved_ += kReserveBytes;
   }

@@ -47,8 +47,10 @@ class IndexWriter {
   int Flush();
 
  private:
-  // Room made on the disk at a time, once the index has filled a block.
-  static constexpr int64_t kReserveBytes = int64_t{8} << 20;
+  // Room made on the disk at a time, once the index has grown this big:
+  // giving back what a smaller index leaves unused costs more than the
+  // room saves it.
+  static constexpr int64_t kReserveBytes = int64_t{16} << 20;
   // Starts writing the records the file does not hold yet.
   int SendBlock();
   // Memory made resident ahead of the records, at most this far.
