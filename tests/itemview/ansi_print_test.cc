@@ -118,6 +118,38 @@ TEST(ANSIprintTest, ColourCodesCursorAndEditing) {
   }
 }
 
+// A line is a piece of the text it comes from: a code at its end never
+// reaches into the bytes that follow it there.
+TEST(ANSIprintTest, CodesAtTheLineEndStayInTheLine) {
+  struct EndCase {
+    const char* what;
+    std::string text;  // the line is all of it but the last character
+    std::vector<CellIs> cells;
+    int col;
+    bool open;  // a sequence is left open
+  };
+  const EndCase cases[] = {
+      {"code 3", "A" + kHeart + "5", {{1, 2, '\x03', 7, 0}}, 3, false},
+      {"a pipe",
+       "A|1"
+       "4",
+       {{1, 2, '|', 7, 0}, {1, 3, '1', 7, 0}},
+       4,
+       false},
+      {"a sequence", "A" + kEsc + "[5" + "m", {{1, 1, 'A', 7, 0}}, 2, true},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp t;
+    Fresh(t);
+    ANSIprint(t.app, std::string_view(c.text).substr(0, c.text.size() - 1));
+    ExpectCells(t, c.cells);
+    EXPECT_EQ(t.app.out.col, c.col);
+    EXPECT_EQ(t.app.out.fore, 7);
+    EXPECT_EQ(t.app.out.escape_open, c.open);
+  }
+}
+
 // The flags of a line, which the viewer reads after ANSIprint.
 TEST(ANSIprintTest, PerLineFlags) {
   struct FlagCase {

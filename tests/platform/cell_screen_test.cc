@@ -27,11 +27,59 @@ TEST(CellScreenTest, AttributesCarryBlinkInBit7) {
 }
 
 TEST(CellScreenTest, OutsideCellsAreIgnored) {
+  struct Place {
+    int row, col;
+  };
+  const Place outside[] = {{0, 1}, {1, 0},  {26, 1},  {1, 81},
+                           {0, 0}, {-3, 5}, {26, 80}, {25, 81}};
   CellScreen s(25);
-  s.Set(26, 1, Cell{'X', 7});
-  s.Set(1, 81, Cell{'X', 7});
-  EXPECT_EQ(s.At(26, 1).ch, ' ');
-  EXPECT_EQ(s.RowText(1), std::string(80, ' '));
+  s.Set(1, 1, Cell{'<', 0x1E});
+  s.Set(25, 80, Cell{'>', 0x1E});
+  const std::vector<Cell> before = s.Cells();
+  const uint64_t version = s.Version();
+  for (const Place& p : outside) {
+    s.Set(p.row, p.col, Cell{'X', 7});
+    s.SetRun(p.row, p.col, "XYZ", 3, 7);
+    s.FillRun(p.row, p.col, 3, Cell{'X', 7});
+    EXPECT_EQ(s.At(p.row, p.col), Cell{}) << p.row << "," << p.col;
+  }
+  EXPECT_EQ(s.Cells(), before);
+  EXPECT_EQ(s.Version(), version);
+  // Cells written again as they are change nothing either.
+  s.SetRun(1, 1, "<", 1, 0x1E);
+  s.FillRun(25, 80, 1, Cell{'>', 0x1E});
+  EXPECT_EQ(s.Version(), version);
+}
+
+// A reset and a clear leave no cell of the view behind and put the
+// cursor home; a place for the cursor is kept on the screen.
+TEST(CellScreenTest, ResetClearAndLocateStartFromTheFirstColumn) {
+  CellScreen s(25);
+  s.Reset(43);
+  s.Print("A");
+  EXPECT_EQ(s.At(1, 1).ch, 'A');
+  for (int r = 1; r <= 43; ++r) s.FillRun(r, 1, 80, Cell{'#', 7});
+  s.SetView(3, 10);
+  s.SetColor(15, 1);
+  s.Clear();
+  for (int r = 1; r <= 43; ++r) {
+    const std::string want(80, r >= 3 && r <= 10 ? ' ' : '#');
+    EXPECT_EQ(s.RowText(r), want) << r;
+  }
+  EXPECT_EQ(s.At(10, 80).attr, MakeAttr(15, 1));
+  EXPECT_EQ(s.CursorRow(), 3);
+  EXPECT_EQ(s.CursorCol(), 1);
+  s.Print("B");
+  EXPECT_EQ(s.At(3, 1).ch, 'B');
+  struct Move {
+    int row, col, want_row, want_col;
+  };
+  for (const Move& m : {Move{5, 1, 5, 1}, Move{5, 0, 5, 1}, Move{0, 80, 1, 80},
+                        Move{44, 81, 43, 80}, Move{-1, -1, 1, 1}}) {
+    s.Locate(m.row, m.col);
+    EXPECT_EQ(s.CursorRow(), m.want_row) << m.row << "," << m.col;
+    EXPECT_EQ(s.CursorCol(), m.want_col) << m.row << "," << m.col;
+  }
 }
 
 // The screen as plain rows of cells, moved cell by cell when the view
