@@ -1,9 +1,9 @@
 // Writes the item index during the pre-scan: records go into the index's
 // copy in memory (OpenPacket::index) and reach the file in large blocks, so
 // an item costs no system call. A block is written while the next one
-// fills, into room made on the disk ahead of it. The memory ahead of the
-// records is made resident before they reach it, so that the first load
-// of a process fills it as fast as a later one.
+// fills; a big index gets room on the disk ahead of it. The memory ahead
+// of the records is made resident before they reach it, so that the
+// first load of a process fills it as fast as a later one.
 #ifndef VX2_PACKET_INDEX_WRITER_H_
 #define VX2_PACKET_INDEX_WRITER_H_
 
