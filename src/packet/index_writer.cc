@@ -71,8 +71,12 @@ int IndexWriter::SendBlock() {
   }
   const uint8_t* block = records_.data() + flushed_;
   const size_t n = records_.size() - flushed_;
-  // Records that may move to a larger copy are written at once.
-  const int e = room_ != nullptr && room_ == records_.data()
+  // Records that may move to a larger copy before the next block is sent
+  // (the appends until then reach kWriterReach at most) are written at
+  // once: the write in hand reads them where they are.
+  const bool stay = room_ != nullptr && room_ == records_.data() &&
+                    records_.capacity() - records_.size() >= kWriterReach;
+  const int e = stay
                     ? file_.StartWrite(static_cast<int64_t>(flushed_), block, n)
                     : file_.WriteAt(static_cast<int64_t>(flushed_), block, n);
   flushed_ = records_.size();

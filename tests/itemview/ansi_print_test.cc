@@ -75,7 +75,7 @@ TEST(ANSIprintTest, ColourCodesCursorAndEditing) {
       {"7 is black on grey", kEsc + "[7mX", {{1, 1, 'X', 0, 7}}, 1, 2},
       {"8 is black on black", kEsc + "[8mX", {{1, 1, 'X', 0, 0}}, 1, 2},
       {"40..47 are backgrounds", kEsc + "[44;36mX", {{1, 1, 'X', 3, 1}}, 1, 2},
-      {"unknown parameters change nothing", kEsc + "[4;39;99mX", {{1, 1, 'X', 7, 0}}, 1, 2},
+      {"unknown parameters change nothing", kEsc + "[4;29;38;39;48;99mX", {{1, 1, 'X', 7, 0}}, 1, 2},
       {"5;1 goes to row 5, column 1", kEsc + "[5;1HX", {{5, 1, 'X', 7, 0}}, 5, 2, 3, 7},
       {"f moves like H", kEsc + "[10;20fX", {{10, 20, 'X', 7, 0}}, 10, 21},
       {"H with one parameter changes the row", kEsc + "[5HX", {{5, 7, 'X', 7, 0}}, 5, 8, 3, 7},

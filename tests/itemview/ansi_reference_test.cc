@@ -614,6 +614,7 @@ TEST(AnsiReferenceTest, SameAsTheReferenceOnRandomStreams) {
       "\x1b[1234567890;41m",
       "\x1b[31;m",
       "\x1b[1;3x2m",
+      "\x1b[29;38;39;48m",
       "\x1b[-3A",
       "\x1b[+2B",
       "\x1b[99999999999C",

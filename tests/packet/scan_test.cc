@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -487,6 +489,27 @@ TEST_F(ScanTest, InvalidFirstItemIsLoadedOnlyWhenTheOperatorSaysSo) {
   EXPECT_FALSE(Run(bytes));
   ExpectClosed();
   EXPECT_FALSE(Logged("Do you want to load it anyway?"));
+}
+
+// Item positions are 32-bit: the longest packet that can be loaded has
+// 2^31 - 1 bytes. (The files are sparse: the first item of zeros is
+// refused at once.)
+TEST_F(ScanTest, APacketTooLargeForItsPositionsIsRefused) {
+  t.app.set.safety = false;
+  for (const int64_t length :
+       {int64_t{std::numeric_limits<int32_t>::max()},
+        int64_t{std::numeric_limits<int32_t>::max()} + 1}) {
+    t.dir.Write("P1.NET", "");
+    std::filesystem::resize_file(t.dir.File("P1.NET"),
+                                 static_cast<uintmax_t>(length));
+    t.console.out.clear();
+    EXPECT_FALSE(Scan(t.app, t.dir.path() + "/", "P1.NET"));
+    ExpectClosed();
+    EXPECT_EQ(Logged("Error: P1.NET is too large to be loaded!"),
+              length > std::numeric_limits<int32_t>::max())
+        << length << ": " << t.console.out;
+  }
+  std::filesystem::remove(t.dir.File("P1.NET"));
 }
 
 TEST_F(ScanTest, RefusedFiles) {
