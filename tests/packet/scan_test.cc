@@ -13,6 +13,7 @@
 #include "items/item_access.h"
 #include "packet/raw_packet.h"
 #include "packet/scan_state.h"
+#include "platform/error_numbers.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
@@ -173,7 +174,9 @@ TEST_F(ScanTest, AgesAreWholeHoursHalvesToEven) {
   };
   t.clock.step_ms = 0;  // the scan's time stands still
   const int64_t now = t.clock.Peek() / 1000;
-  std::vector<Case> order = cases;
+  // A stamp of 1 first: the age worked out before the first item is none.
+  std::vector<Case> order = {{now - 1, 65535}};
+  order.insert(order.end(), cases.begin(), cases.end());
   order.insert(order.end(), cases.rbegin(), cases.rend());
   std::mt19937 rng(3);
   for (int i = 0; i < 3; ++i) {
@@ -254,6 +257,49 @@ TEST_F(ScanTest, AnUnreadablePacketEndsWithTheErrorReport) {
         << a.console.out;
     EXPECT_FALSE(a.dir.Exists("P1.VX2"));
   }
+}
+
+// The destination of the index: the to node, the one entry of a list of
+// one, else the number of entries; for items taken in a run of many as for
+// one taken alone (at the end of the file).
+TEST_F(ScanTest, DestinationsOfListsOfEveryLength) {
+  std::string bytes;
+  std::vector<uint16_t> want;
+  for (int i = 0; i < 600; ++i) {
+    RawItem r = Item("x");
+    const int count = i % 5;
+    if (count > 0) {
+      r.to_node = 0;
+      r.main_type = 28;
+      for (int k = 0; k < count; ++k) {
+        r.dests.push_back(static_cast<uint16_t>(100 + i + k));
+      }
+    }
+    want.push_back(count == 0   ? 5
+                   : count == 1 ? static_cast<uint16_t>(100 + i)
+                                : static_cast<uint16_t>(count));
+    bytes += r.Bytes();
+  }
+  ASSERT_TRUE(Run(bytes));
+  const auto idx = Index();
+  ASSERT_EQ(idx.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(idx[i].destination, want[i]) << "item " << i + 1;
+  }
+}
+
+// An item index that cannot be made ends the load with both files closed;
+// a load that goes well leaves no line in the error log.
+TEST_F(ScanTest, AnIndexThatCannotBeMadeEndsTheLoad) {
+  t.app.start.log = true;
+  t.app.start.start_dir = t.dir.path();
+  const std::string bytes = Join({Item("one").Bytes(), Item("two").Bytes()});
+  ASSERT_TRUE(Run(bytes));
+  EXPECT_FALSE(t.dir.Exists("ERRLOG.VX2"));
+  t.files.FailOpen("P1.VX2", err::kPathNotFound);
+  EXPECT_FALSE(Run(bytes));
+  ExpectClosed();
+  EXPECT_EQ(Packet(), bytes);
 }
 
 TEST_F(ScanTest, ProgressRowMovesOnTallScreens) {
