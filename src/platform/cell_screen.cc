@@ -2,9 +2,32 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 
 namespace vx2 {
+namespace {
+
+// Runs shorter than this are faster cell by cell than through the
+// library's compare and copy.
+constexpr int kShortRun = 16;
+
+// A long run is put together first and then compared and copied whole,
+// which the compiler and the library do many cells at a time; whether a
+// cell changed. Apart, so that a short run needs no room for it.
+[[gnu::noinline]] bool SetLongRun(Cell* slot, const char* chars, int n,
+                                  uint8_t attr) {
+  Cell run[CellScreen::kCols];
+  for (int i = 0; i < n; ++i) {
+    run[i] = Cell{static_cast<uint8_t>(chars[i]), attr};
+  }
+  const size_t bytes = static_cast<size_t>(n) * sizeof(Cell);
+  if (std::memcmp(slot, run, bytes) == 0) return false;
+  std::memcpy(slot, run, bytes);
+  return true;
+}
+
+}  // namespace
 
 CellScreen::CellScreen(int rows)
     : rows_(rows),
@@ -54,13 +77,17 @@ void CellScreen::SetRun(int row, int col, const char* chars, int n,
   if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
   n = std::min(n, kCols + 1 - col);
   Cell* slot = RowCells(row) + (col - 1);
-  bool changed = false;
-  for (int i = 0; i < n; ++i) {
-    const Cell cell{static_cast<uint8_t>(chars[i]), attr};
-    changed |= !(slot[i] == cell);
-    slot[i] = cell;
+  if (n < kShortRun) {
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+      const Cell cell{static_cast<uint8_t>(chars[i]), attr};
+      changed |= !(slot[i] == cell);
+      slot[i] = cell;
+    }
+    if (changed) ++version_;
+    return;
   }
-  if (changed) ++version_;
+  if (SetLongRun(slot, chars, n, attr)) ++version_;
 }
 
 void CellScreen::FillRun(int row, int col, int n, Cell cell) {

@@ -45,10 +45,23 @@ TEST(CellScreenTest, OutsideCellsAreIgnored) {
   }
   EXPECT_EQ(s.Cells(), before);
   EXPECT_EQ(s.Version(), version);
-  // Cells written again as they are change nothing either.
+  // Cells written again as they are change nothing either, in short runs
+  // and long ones; one cell that differs is a change.
   s.SetRun(1, 1, "<", 1, 0x1E);
   s.FillRun(25, 80, 1, Cell{'>', 0x1E});
   EXPECT_EQ(s.Version(), version);
+  for (const int n : {5, 15, 16, 17, 40, 80}) {
+    std::string run(static_cast<size_t>(n), 'r');
+    s.SetRun(3, 81 - n, run.data(), n, 0x17);
+    const uint64_t written = s.Version();
+    s.SetRun(3, 81 - n, run.data(), n, 0x17);
+    EXPECT_EQ(s.Version(), written) << n;
+    run.back() = 's';
+    s.SetRun(3, 81 - n, run.data(), n, 0x17);
+    EXPECT_EQ(s.Version(), written + 1) << n;
+    EXPECT_EQ(s.At(3, 80), (Cell{'s', 0x17})) << n;
+    EXPECT_EQ(s.At(3, 81 - n), (Cell{'r', 0x17})) << n;
+  }
 }
 
 // A reset and a clear leave no cell of the view behind and put the
