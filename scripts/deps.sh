@@ -4,7 +4,7 @@
 # clang (for the fuzz targets) is optional: without it they are skipped.
 # With "viewer" only what building and running the viewer needs.
 set -euo pipefail
-viewer=(g++ cmake ninja-build libncurses-dev)
+viewer=(g++ cmake ninja-build libncurses-dev libxxhash-dev)
 required=("${viewer[@]}" pkg-config libgtest-dev libgmock-dev tmux locales
           nlohmann-json3-dev libcli11-dev python3 dpkg-dev)
 optional=(clang libclang-rt-dev)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "items/packet_journal.h"
+
 namespace vx2::check {
 
 enum class Result { kClean, kRepairable, kUnreadable, kBusy };
@@ -91,6 +93,11 @@ struct RepairOutcome {
   std::vector<Stretch> changes;
   int64_t new_size = 0;
   std::string message;
+  // What was done first with a journal of an interrupted rewrite.
+  JournalFound journal = JournalFound::kNone;
+  // Bytes a program that ignored the lock added while the repair ran:
+  // kept after the repaired part as they were, never scanned.
+  int64_t unscanned = 0;
 };
 
 struct PacketReport {
@@ -108,6 +115,13 @@ struct PacketReport {
   UnknownDestinations unknown;
   std::vector<TypeRow> types;
   std::optional<RepairOutcome> repair;
+  // A journal of an interrupted rewrite beside the packet: kCompleted for
+  // a whole one (a repair or the viewer completes it), kDropped for one
+  // that is not whole (the packet was not touched; it is deleted).
+  JournalFound journal = JournalFound::kNone;
+  // Bytes added to the file while it was checked (by a program that
+  // ignored the lock): not checked, so the packet is not counted clean.
+  int64_t unscanned = 0;
 };
 
 struct NetworkReport {

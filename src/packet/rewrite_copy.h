@@ -1,6 +1,7 @@
 // The copy that a rewrite makes: every item of the loaded packet that is
 // not deleted, with its destinations normalised (and, with DROP_BAD_NODE,
-// nonexistent nodes dropped), appended to the temporary file.
+// nonexistent nodes dropped). The items up to the first one that changes
+// stay where they are; the copy holds the new bytes from there to the end.
 //
 // Items that the rewrite leaves as they are form runs of the packet's own
 // bytes. A run long enough goes over by a copy inside the kernel
@@ -30,16 +31,29 @@ CopyOutcome ClassifyCopyError(int error);
 
 struct CopyResult {
   CopyOutcome outcome = CopyOutcome::kDone;
-  int error = 0;       // the error number behind the outcome
-  int64_t length = 0;  // bytes of the copy
+  int error = 0;         // the error number behind the outcome
+  bool changed = false;  // false: the packet stays as it is, no copy made
+  int64_t offset = 0;    // 0-based: where the new bytes begin in the packet
+  int64_t length = 0;    // bytes of the copy
+};
+
+// Where the new bytes go, asked for once the first change is found.
+class CopyTarget {
+ public:
+  virtual ~CopyTarget() = default;
+  // The packet changes from the 0-based `offset` on, and the new bytes
+  // take at most `most` bytes: *file is the empty file for them. An error
+  // number.
+  virtual int Open(int64_t offset, int64_t most, PlatformFile** file) = 0;
 };
 
 // Copies the items of the loaded packet (app.pkt, its index) from `packet`,
-// `packet_length` bytes long, into the empty file `copy`, with the progress
-// line and the keyboard polled as it goes. The first failure stops it. The
-// copy is not yet flushed to the disk.
+// `packet_length` bytes long, with the progress line and the keyboard
+// polled as it goes; the bytes from `unscanned` on, which no pre-scan saw,
+// follow the items as they are. The first failure stops it. The copy is
+// not yet flushed to the disk.
 CopyResult CopyItems(App& app, PlatformFile& packet, int64_t packet_length,
-                     PlatformFile& copy);
+                     int64_t unscanned, CopyTarget& target);
 
 }  // namespace vx2
 

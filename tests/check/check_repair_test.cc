@@ -331,7 +331,7 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
   const Bytes new_bytes = fixture::ToBytes(dir.Read("P1.NET"));
   ASSERT_NE(new_bytes, old_bytes);
   ASSERT_TRUE(SameButStamps(new_bytes, new_bytes, junk_at));
-  EXPECT_FALSE(dir.Exists(RepairTempName("", "P1.NET")));
+  EXPECT_FALSE(dir.Exists("_P1.NET.VX2J"));
 
   // Kills spread over the whole run, the last ones well after its end
   // (a busy machine makes a run slower than the first).

@@ -96,9 +96,15 @@ class RewriteTest : public ::testing::Test {
   }
   void Run() { Rewrite(t.app, Dir(), kFile); }
   std::string PacketText() const { return t.dir.Read(kFile); }
-  bool TempLeft() const {
-    for (const auto& e : std::filesystem::directory_iterator(t.dir.path())) {
-      if (e.path().filename().string().rfind("_VX2_TMP.", 0) == 0) return true;
+  bool TempLeft() const { return JournalLeft(t.dir.path()); }
+  // Whether a journal (or a temporary file of the program) is in a
+  // directory.
+  static bool JournalLeft(const std::string& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("_VX2_TMP.", 0) == 0 || name.ends_with(".VX2J")) {
+        return true;
+      }
     }
     return false;
   }
@@ -443,7 +449,8 @@ TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
 }
 
 TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
-  Load(Packet().Add(Text("one")));
+  Load(Packet().Add(Text("one")).Add(Text("two")));
+  Flag(1, kFlagDeleted);
   t.app.counts.tagged = 1;
   t.app.counts.deleted = 2;
   t.app.counts.recovery_deleted = 3;
@@ -457,6 +464,7 @@ TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
 
   t.files.Clear();
   ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Flag(1, kFlagDeleted);
   t.app.counts.tagged = 1;
   t.app.counts.hits = 4;
   t.app.search.main_op = 4;
@@ -469,18 +477,19 @@ TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
   EXPECT_EQ(t.app.search.match_all, 255);
 }
 
-// The temporary file is "_VX2_TMP." + the instance in three digits: a
-// failure to create that name, and only that one, stops the rewrite.
-TEST_F(RewriteTest, TheTemporaryFileCarriesTheInstanceNumber) {
+// The journal is "_" + the packet's name + ".VX2J" beside it, whatever the
+// instance: a failure to create it, and only that one, stops the rewrite
+// before anything changed, with the packet still loaded.
+TEST_F(RewriteTest, TheJournalIsNamedAfterThePacket) {
   struct Case {
     int instance;
     const char* refused;
     bool stops;
   };
-  for (const Case& c : std::vector<Case>{{12, "_VX2_TMP.012", true},
-                                         {12, "_VX2_TMP.001", false},
-                                         {7, "_VX2_TMP.007", true},
-                                         {999, "_VX2_TMP.999", true}}) {
+  for (const Case& c : std::vector<Case>{{12, "_P1.NET.VX2J", true},
+                                         {12, "_VX2_TMP.012", false},
+                                         {7, "_P1.NET.VX2J", true},
+                                         {7, "_P2.NET.VX2J", false}}) {
     SCOPED_TRACE(c.refused);
     test::TestApp a;
     Prepare(a);
@@ -506,6 +515,7 @@ TEST_F(RewriteTest, TheTemporaryFileCarriesTheInstanceNumber) {
     } else {
       EXPECT_EQ(a.dir.Read(kFile), AsString(Text("two").Encode()));
     }
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
   }
 }
 
@@ -526,10 +536,7 @@ TEST_F(RewriteTest, AFullDiskLeavesThePacketAndNoCopy) {
     a.files.DiskFullAfter(budget);
     Rewrite(a.app, a.dir.path() + "/", kFile);
     EXPECT_EQ(a.dir.Read(kFile), AsString(p.bytes()));
-    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
-      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
-                std::string::npos);
-    }
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
     EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
               "Error: Disk is full!  Can't rewrite!");
     EXPECT_EQ(a.Text(BottomRow(a.app.scr, 22), 6, 16), "Press any key...");
@@ -568,15 +575,18 @@ TEST_F(RewriteTest, ABigCopySentToTheDiskInStepsIsWholeOrNotThere) {
     ASSERT_EQ(WriteIndex(a.app, 2, r), 0);
     a.files.DiskFullAfter(budget);
     Rewrite(a.app, a.dir.path() + "/", kFile);
-    EXPECT_EQ(a.dir.Read(kFile), AsString(budget < 0 ? kept : p.bytes()));
-    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
-      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
-                std::string::npos);
-    }
     if (budget >= 0) {
       EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
                 "Error: Disk is full!  Can't rewrite!");
     }
+    // A disk that fills up while the journal is copied into the packet
+    // leaves the journal: the next pre-scan completes the rewrite.
+    const bool journal = JournalLeft(a.dir.path());
+    a.files.Clear();
+    ASSERT_TRUE(Scan(a.app, a.dir.path() + "/", kFile));
+    EXPECT_EQ(a.dir.Read(kFile),
+              AsString(budget < 0 || journal ? kept : p.bytes()));
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
   }
 }
 
@@ -662,23 +672,45 @@ TEST_F(RewriteTest, AFlockOfAnotherProgramStopsTheRewrite) {
   EXPECT_FALSE(TempLeft());
 }
 
-TEST_F(RewriteTest, AFullRealFileSystemLeavesThePacketAndNoCopy) {
+// The free space a rewrite needs is that of the new bytes from the first
+// change on, not of the whole packet: on a small file system a deletion
+// near the end goes through where a copy of the packet would not fit,
+// and one near the start that does not fit is refused before anything is
+// written, with the packet still loaded.
+TEST_F(RewriteTest, ARewriteNeedsRoomForTheChangedTailOnly) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
   test::SmallFileSystem small(t.dir.File("small"), "96k");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   const std::string dir = t.dir.File("small") + "/";
   Packet p;
   for (int i = 0; i < 20; ++i) p.Add(Text(std::string(3000, 'a' + i)));
+  Packet near_end;
+  for (int i = 0; i < 20; ++i) {
+    if (i != 17) near_end.Add(Text(std::string(3000, 'a' + i)));
+  }
   ASSERT_TRUE(fixture::WriteFile(dir + kFile, p.bytes()));  // 60 KB of 96
   t.app.pkt.dir = dir;
   ASSERT_TRUE(Scan(t.app, dir, kFile));
   Flag(3, kFlagDeleted);
   Rewrite(t.app, dir, kFile);
   EXPECT_EQ(t.dir.Read("small/" + std::string(kFile)), AsString(p.bytes()));
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    EXPECT_EQ(e.path().filename().string(), kFile);
-  }
-  EXPECT_EQ(t.Text(21, 6, 36), "Error: Disk is full!  Can't rewrite!");
+  EXPECT_FALSE(JournalLeft(dir));
+  EXPECT_NE(t.Text(BottomRow(t.app.scr, 21))
+                .find("Error: Not enough free space to rewrite TestNet "
+                      "P1.NET ("),
+            std::string::npos);
+  EXPECT_TRUE(IsOpen(t.app, t.app.pkt.packet_fn));
+  EXPECT_TRUE(IsOpen(t.app, t.app.pkt.index_fn));
+
+  IndexRecord r;
+  ASSERT_EQ(ReadIndex(t.app, 3, &r), 0);
+  r.flags = 0;
+  ASSERT_EQ(WriteIndex(t.app, 3, r), 0);
+  Flag(18, kFlagDeleted);
+  Rewrite(t.app, dir, kFile);
+  EXPECT_EQ(t.dir.Read("small/" + std::string(kFile)),
+            AsString(near_end.bytes()));
+  EXPECT_FALSE(JournalLeft(dir));
 }
 
 // Long runs of items that stay as they are go over by a copy inside the
