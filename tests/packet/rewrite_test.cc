@@ -615,44 +615,50 @@ TEST_F(RewriteTest, APacketShorterThanItsIndexIsLeftAsItIs) {
   EXPECT_EQ(t.Text(21, 6, 40), "Error: Unable to rewrite TestNet P1.NET!");
 }
 
-// A program that waits for the packet's lock while it is rewritten gets it
-// only once the new packet is in place: what it appends then is in the new
-// packet, not lost with the old one.
-TEST_F(RewriteTest, AProgramWaitingForTheLockAppendsToTheNewPacket) {
+// The network software opens the packet, waits for its lock (an OFD lock,
+// a POSIX record lock or a flock) and appends to the file it opened, at
+// any moment of a rewrite: its item is in the rewritten packet.
+TEST_F(RewriteTest, ANetworkProgramWaitingForTheLockAppendsToTheNewPacket) {
   const std::string path = Dir() + kFile;
   const Item appended = Text("appended by the network software");
-  for (int trial = 0; trial < 3; ++trial) {
-    SCOPED_TRACE(trial);
-    Packet p;
-    for (int i = 0; i < 200; ++i) p.Add(Text(std::string(500, 'a' + i % 26)));
-    ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
-    t.app.host.sharing = true;
-    ASSERT_TRUE(Scan(t.app, Dir(), kFile));
-    Flag(1, kFlagDeleted);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = test::StartAppender(path, appended.Encode(), ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    for (int i = 0; i < 5000 && !test::SomeoneWaitsFor(path); ++i) {
-      ::usleep(1000);
+  Packet p, want;
+  for (int i = 0; i < 400; ++i) {
+    const Item item = Text(std::string(500, static_cast<char>('a' + i % 26)));
+    p.Add(item);
+    if (i != 20) want.Add(item);
+  }
+  want.Add(appended);
+  t.app.host.sharing = true;
+  // How long a rewrite takes here: the moments are spread over it.
+  ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Flag(21, kFlagDeleted);
+  const auto start = std::chrono::steady_clock::now();
+  Run();
+  const int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  std::mt19937 random(19);
+  std::uniform_int_distribution<int64_t> moment(0, took * 5 / 4);
+  for (test::LockKind kind : {test::LockKind::kRecord, test::LockKind::kPosix,
+                              test::LockKind::kFlock}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      SCOPED_TRACE(testing::Message() << "lock kind " << static_cast<int>(kind)
+                                      << ", trial " << trial);
+      ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+      ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+      Flag(21, kFlagDeleted);
+      const pid_t child = test::StartNetworkProgram(path, appended.Encode(),
+                                                    kind, moment(random));
+      Run();
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_TRUE(PacketText() == AsString(want.bytes()))
+          << "the appended item is lost";
+      EXPECT_FALSE(TempLeft());
     }
-    ASSERT_TRUE(test::SomeoneWaitsFor(path));
-    Run();
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    Packet want;
-    for (int i = 1; i < 200; ++i) {
-      want.Add(Text(std::string(500, 'a' + i % 26)));
-    }
-    want.Add(appended);
-    const std::string now = PacketText();
-    EXPECT_EQ(now.size(), want.bytes().size());
-    EXPECT_TRUE(now == AsString(want.bytes())) << "the appended item is lost";
   }
 }
 
@@ -745,13 +751,14 @@ TEST_F(RewriteTest, KernelCopiesAndTheirRefusalMakeTheSamePacket) {
   }
 }
 
-// A crash or a power loss during a rewrite: the packet on disk is always
-// the old or the new one, whole. A child process rewrites a big packet and
-// is killed at a random moment, many times over, with copies inside the
-// kernel and with the file system refusing them.
-TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
+// A rewrite killed at any moment: once the packet is opened again (its
+// pre-scan completes an interrupted rewrite first) it is the old or the
+// new one, whole, and no journal is left. A child process rewrites a big
+// packet and is killed at a random moment, a hundred times over, with
+// copies inside the kernel and with the file system refusing them.
+TEST_F(RewriteTest, KilledAtAnyMomentTheNextOpeningHasTheOldOrTheNewPacket) {
   Packet p;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 500; ++i) {
     Item it = Text(std::string(2000 + i % 97, static_cast<char>('a' + i % 26)));
     it.from_node = static_cast<uint16_t>(1 + i);
     p.Add(it);
@@ -782,7 +789,7 @@ TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
     return WIFEXITED(status);
   };
 
-  int old_seen = 0, new_seen = 0;
+  int old_seen = 0, new_seen = 0, completed = 0;
   for (bool refuse : {false, true}) {
     SCOPED_TRACE(refuse ? "kernel copies refused" : "kernel copies");
     t.files.RefuseKernelCopy(refuse);
@@ -796,18 +803,24 @@ TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
 
     std::mt19937 random(20261231);
     std::uniform_int_distribution<int64_t> moment(0, whole.count() * 11 / 10);
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 50; ++round) {
       ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
       run_child(std::chrono::microseconds(moment(random)));
+      ASSERT_TRUE(Scan(t.app, Dir(), kFile)) << "round " << round;
+      if (t.app.pkt.journal == JournalFound::kCompleted) ++completed;
+      FClose(t.app, t.app.pkt.packet_fn);
+      FClose(t.app, t.app.pkt.index_fn);
       const std::string now = t.dir.Read(kFile);
       const bool whole = now == old_bytes || now == new_bytes;
       ASSERT_TRUE(whole) << "round " << round << ": a packet of " << now.size()
                          << " bytes";
+      EXPECT_FALSE(TempLeft()) << "round " << round;
       (now == old_bytes ? old_seen : new_seen)++;
     }
   }
   RecordProperty("old", old_seen);
   RecordProperty("new", new_seen);
+  RecordProperty("completed", completed);
 }
 
 }  // namespace
