@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "items/leftover_files.h"
 #include "items/packet_journal.h"
 
 namespace vx2::check {
@@ -134,6 +135,21 @@ struct NetworkReport {
   std::string node_list_error;
 };
 
+// A file that a killed run of the program left in a directory of the
+// PATH, and what the check did with it.
+struct LeftoverReport {
+  enum class Action {
+    kLeft,       // reported only (no --repair)
+    kRemoved,    // deleted
+    kCompleted,  // a journal whose packet was completed
+    kHeld,       // held by a running program: left alone
+    kFailed,     // could not be deleted or completed
+  };
+  std::string path;
+  LeftoverKind kind = LeftoverKind::kJournal;
+  Action action = Action::kLeft;
+};
+
 // One PATH of the command line.
 struct PathReport {
   enum class Kind { kBbs, kDirectory, kPacket, kMissing };
@@ -142,6 +158,7 @@ struct PathReport {
   std::vector<NetworkReport> networks;
   std::vector<std::string> errors;  // what could not be read, in words
   std::vector<PacketReport> packets;
+  std::vector<LeftoverReport> leftovers;
 };
 
 struct CheckReport {
@@ -167,6 +184,9 @@ const char* UnreadableName(Unreadable u);
 const char* ActionName(Action a);
 const char* RepairStatusName(RepairOutcome::Status s);
 const char* PathKindName(PathReport::Kind k);
+const char* JournalFoundName(JournalFound found);
+const char* LeftoverKindName(LeftoverKind kind);
+const char* LeftoverActionName(LeftoverReport::Action action);
 
 }  // namespace vx2::check
 

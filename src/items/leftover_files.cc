@@ -32,8 +32,7 @@ LeftoverDone Delete(FileServices& fs, const std::string& path) {
 
 std::vector<LeftoverFile> FindLeftovers(FileServices& fs,
                                         const std::string& dir) {
-  const std::string where =
-      dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  const std::string where = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   std::vector<LeftoverFile> found;
   for (const Mask& m : kMasks) {
     for (const std::string& name : fs.List(where, m.mask)) {

@@ -40,9 +40,9 @@ void ClearDirectory(App& app, const std::string& dir) {
     // The packet list shows the packet as it is now.
     for (size_t k = 1; k < app.lists.packs.size(); ++k) {
       PacketEntry& p = app.lists.packs[k];
-      const std::string in =
-          p.net < app.lists.nets.size() && p.net > 0 ? app.lists.nets[p.net].dir
-                                                     : app.start.alt_path;
+      const std::string in = p.net < app.lists.nets.size() && p.net > 0
+                                 ? app.lists.nets[p.net].dir
+                                 : app.start.alt_path;
       if (in == dir && p.file == name) p.size = FSize(app, f.packet);
     }
   }

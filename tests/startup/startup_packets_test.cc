@@ -138,8 +138,7 @@ TEST_F(StartupPacketsTest, LeftoversOfAKilledInstanceGoThoseInUseStay) {
   }
   // A rewrite of P1.NET (its item's text) stopped before the packet
   // changed: its journal is whole.
-  const fixture::Bytes old_p1 =
-      fixture::ToBytes(t.dir.Read("NETA/P1.NET"));
+  const fixture::Bytes old_p1 = fixture::ToBytes(t.dir.Read("NETA/P1.NET"));
   {
     test::FaultyFiles fs;
     fs.StopWritingTo("P1.NET", 0, false);
@@ -160,16 +159,16 @@ TEST_F(StartupPacketsTest, LeftoversOfAKilledInstanceGoThoseInUseStay) {
                    t.dir.File("_BRIQINI.$$$"),
                    t.dir.File("NETA/_P2.NET.VX2CHK")});
   killed.Kill();
-  Instance running({t.dir.File("TEMP/P2.VX2"), t.dir.File("NETA/_VX2_TMP.003")});
+  Instance running(
+      {t.dir.File("TEMP/P2.VX2"), t.dir.File("NETA/_VX2_TMP.003")});
   t.dir.Write("NETA/_VX2_TMP.002", "another killed instance's");
   t.dir.Write("TEMP/OTHER.VX2", "not of a packet found");
   ASSERT_TRUE(t.dir.Exists("NETA/_VX2_TMP.001"));
   ASSERT_TRUE(t.dir.Exists("TEMP/P1.VX2"));
   Init(t.app);
   for (const char* gone :
-       {"NETA/_VX2_TMP.001", "NETA/_VX2_TMP.002", "TEMP/P1.VX2",
-        "_BRIQINI.$$$", "NETA/_P2.NET.VX2CHK", "NETA/_P1.NET.VX2J",
-        "NETA/_GONE.NET.VX2J"}) {
+       {"NETA/_VX2_TMP.001", "NETA/_VX2_TMP.002", "TEMP/P1.VX2", "_BRIQINI.$$$",
+        "NETA/_P2.NET.VX2CHK", "NETA/_P1.NET.VX2J", "NETA/_GONE.NET.VX2J"}) {
     EXPECT_FALSE(t.dir.Exists(gone)) << gone;
   }
   for (const char* stays : {"TEMP/P2.VX2", "NETA/_VX2_TMP.003",
@@ -180,8 +179,7 @@ TEST_F(StartupPacketsTest, LeftoversOfAKilledInstanceGoThoseInUseStay) {
   EXPECT_TRUE(Has("An interrupted rewrite of P1.NET was completed.\n"))
       << t.console.out;
   ASSERT_GE(t.app.lists.packs.size(), 2u);
-  EXPECT_EQ(t.app.lists.packs[1].size,
-            static_cast<int32_t>(2 * old_p1.size()));
+  EXPECT_EQ(t.app.lists.packs[1].size, static_cast<int32_t>(2 * old_p1.size()));
 }
 
 }  // namespace
