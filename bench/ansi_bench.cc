@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_platform.h"
-#include "items/ansi_print.h"
+#include "itemview/ansi_print.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The files that killed runs of the viewer or of vx2check left in the
-// directories of a PATH (items/leftover_files.h): reported by a check,
+// directories of a PATH (files/leftover_files.h): reported by a check,
 // put right by --repair. A journal of a packet that the check took in is
 // not among them: it belongs to that packet's report.
 #ifndef VX2_CHECK_CHECK_LEFTOVERS_H_

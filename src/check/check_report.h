@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "items/leftover_files.h"
-#include "items/packet_journal.h"
+#include "files/leftover_files.h"
+#include "files/packet_journal.h"
 
 namespace vx2::check {
 

@@ -8,12 +8,12 @@
 
 #include "check/damage.h"
 #include "check/item_census.h"
-#include "items/file_access.h"
-#include "items/packet_journal.h"
+#include "files/file_access.h"
+#include "files/packet_journal.h"
 #include "packet/item_header.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace vx2::check {
@@ -143,7 +143,7 @@ RepairOutcome::Status FinishOnDisk(CheckPlatform& p, const std::string& path,
 }
 
 // Writes the repaired copy into the packet's own file by the program's one
-// way of changing a packet (items/packet_journal.h), while the packet stays
+// way of changing a packet (files/packet_journal.h), while the packet stays
 // open under its exclusive lock: the repaired bytes from the first one that
 // changed, then what was added to the file after the pre-scan measured it,
 // untouched. An error number; on failure the packet is as it was, or is

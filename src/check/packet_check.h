@@ -18,7 +18,7 @@ PacketReport CheckPacket(CheckPlatform& platform, const PacketJob& job);
 
 // Repairs the packet as the pre-scan with AUTO_REPAIR=YES does: under an
 // exclusive lock (a record lock and a flock), in the packet's own file by
-// the program's one way of changing a packet (items/packet_journal.h),
+// the program's one way of changing a packet (files/packet_journal.h),
 // after an interrupted rewrite of it was completed. Bytes that a program
 // which ignored the lock added while the check ran are kept after the
 // repaired part and reported. A packet that cannot be locked is left

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "files/packet_journal.h"
 #include "items/index_record.h"
 #include "items/item_heads.h"
-#include "items/packet_journal.h"
 #include "packet/item_header.h"
 
 namespace vx2 {

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
+#include "files/packet_journal.h"
 #include "items/item_access.h"
-#include "items/packet_journal.h"
-#include "items/questions.h"
 #include "packet/index_writer.h"
 #include "packet/packet_window.h"
 #include "packet/recovery.h"
@@ -16,8 +15,9 @@
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "files/packet_journal.h"
 #include "fixtures/fixtures.h"
-#include "items/packet_journal.h"
 #include "platform/key_source.h"
 #include "platform/posix_file_services.h"
 #include "startup/browser.h"
