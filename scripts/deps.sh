@@ -2,12 +2,16 @@
 # Installs the Debian packages the build and the tests need, when they are
 # missing and this user may install them; otherwise says what to install.
 # clang (for the fuzz targets) is optional: without it they are skipped.
-# With "viewer" only what building and running the viewer needs.
+# With "viewer" only what building and running the viewer needs; with
+# "bench" also the benchmarks' peers (libvterm).
 set -euo pipefail
 viewer=(g++ cmake ninja-build libncurses-dev libxxhash-dev)
 required=("${viewer[@]}" pkg-config libgtest-dev libgmock-dev tmux locales
           nlohmann-json3-dev libcli11-dev python3 dpkg-dev)
 optional=(clang libclang-rt-dev)
+if [[ ${1:-} == bench ]]; then
+  required+=(libvterm-dev)
+fi
 if [[ ${1:-} == viewer ]]; then
   required=("${viewer[@]}")
   optional=()

@@ -52,7 +52,7 @@ constexpr std::array<uint8_t, 256> MakeClasses() {
 constexpr std::array<uint8_t, 256> kClass = MakeClasses();
 
 // The characters that end a sequence other than music.
-constexpr bool IsFinal(char c) {
+constexpr bool IsFinalChar(char c) {
   switch (c) {
     case 'A':
     case 'B':
@@ -70,6 +70,14 @@ constexpr bool IsFinal(char c) {
       return false;
   }
 }
+
+constexpr std::array<bool, 256> MakeFinals() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[c] = IsFinalChar(static_cast<char>(c));
+  return t;
+}
+constexpr std::array<bool, 256> kFinal = MakeFinals();
+inline bool IsFinal(char c) { return kFinal[static_cast<uint8_t>(c)]; }
 
 // The characters a music sequence keeps; the others are dropped.
 constexpr bool IsMusicChar(char c) {
@@ -113,23 +121,28 @@ class Params {
   }
 
  private:
+  static constexpr int64_t kMaxValue = 1000000000;
+
   static int Read(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    double v = 0;
+    // Whole numbers in integers: colours and moves have no fractions.
+    int64_t whole = 0;
     while (i < s.size() && IsDigit(s[i])) {
-      if (v < 1e9) v = v * 10 + (s[i] - '0');
+      if (whole < kMaxValue) whole = whole * 10 + (s[i] - '0');
       ++i;
     }
+    long r = static_cast<long>(std::min(whole, kMaxValue));
     if (i < s.size() && s[i] == '.') {
+      double v = static_cast<double>(whole);
       double scale = 0.1;
       for (++i; i < s.size() && IsDigit(s[i]); ++i, scale /= 10) {
         v += (s[i] - '0') * scale;
       }
+      r = std::lround(std::min(v, 1e9));
     }
-    const long r = std::lround(std::min(v, 1e9));
     return static_cast<int>(negative ? -r : r);
   }
 
@@ -187,6 +200,9 @@ class Interpreter {
       case kIgnore:
         return i + 1;
       case kOpenEscape:
+        if (const size_t next = WholeSequence(line, i); next != 0) {
+          return next;
+        }
         out_.escape.clear();
         out_.escape_open = true;
         return i + 1;
@@ -231,26 +247,51 @@ class Interpreter {
       }
       return i;
     }
-    while (i < line.size()) {
-      const uint8_t ch = static_cast<uint8_t>(line[i]);
-      if (kClass[ch] != kPrint) break;
-      PutChar(ch);
-      ++i;
+    size_t end = i;
+    while (end < line.size() &&
+           kClass[static_cast<uint8_t>(line[end])] == kPrint) {
+      ++end;
+    }
+    // The run goes to the screen a row's part at a time, as PutChar would
+    // put it there character by character.
+    while (i < end) {
+      if (out_.col > kCols) WrapRow();
+      const int n = static_cast<int>(
+          std::min(end - i, static_cast<size_t>(kCols + 1 - out_.col)));
+      screen_.SetRun(out_.row, out_.col, line.data() + i, n, attr_);
+      out_.col += n;
+      i += static_cast<size_t>(n);
     }
     return i;
   }
 
+  // A sequence that the line holds whole, carried out at once; returns
+  // where the next character is, or 0 for a sequence to collect character
+  // by character: music, or one that the line does not end.
+  size_t WholeSequence(std::string_view line, size_t i) {
+    size_t j = i + 1;
+    while (j < line.size() && !IsFinal(line[j])) ++j;
+    if (j >= line.size() || j - i - 1 >= kMaxEscape) return 0;
+    const std::string_view text = line.substr(i + 1, j - i - 1);
+    if (text.size() >= 2 && text[0] == '[' && text[1] == 'M') return 0;
+    Perform(line[j], text);
+    return j + 1;
+  }
+
   void PutChar(uint8_t ch) {
     if (out_.music_line) return;
-    if (out_.col > kCols) {
-      out_.col = 1;
-      NextRow();
-      ++out_.total_lines;
-      ++out_.current_line;
-      ++out_.page_row;
-    }
+    if (out_.col > kCols) WrapRow();
     screen_.Set(out_.row, out_.col, Cell{ch, attr_});
     ++out_.col;
+  }
+
+  // Past column 80: a row that the line starts by wrapping.
+  void WrapRow() {
+    out_.col = 1;
+    NextRow();
+    ++out_.total_lines;
+    ++out_.current_line;
+    ++out_.page_row;
   }
 
   // Down one row; on the last row of the text area (or below it, on the
@@ -319,7 +360,7 @@ class Interpreter {
       return;
     }
     if (IsFinal(c)) {
-      Perform(c);
+      Perform(c, seq);
       Close();
     } else if (seq.size() < kMaxEscape) {
       seq.push_back(c);
@@ -342,8 +383,8 @@ class Interpreter {
     return row >= 1 && row <= rows_ && col >= 1 && col <= kCols;
   }
 
-  void Perform(char final) {
-    Params params(out_.escape);
+  void Perform(char final, std::string_view text) {
+    Params params(text);
     switch (final) {
       case 'A':
       case 'B':
@@ -384,10 +425,9 @@ class Interpreter {
         break;
       case 'K':
         // The status row is never blanked.
-        if (out_.row < rows_) {
-          for (int c = out_.col; c <= kCols; ++c) {
-            screen_.Set(out_.row, c, Cell{' ', attr_});
-          }
+        if (out_.row < rows_ && out_.col <= kCols) {
+          screen_.FillRun(out_.row, out_.col, kCols + 1 - out_.col,
+                          Cell{' ', attr_});
         }
         break;
       case 'm': {

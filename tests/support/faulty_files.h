@@ -7,6 +7,7 @@
 #define VX2_TESTS_SUPPORT_FAULTY_FILES_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,11 @@ class FaultyFiles : public FileServices {
   void StopWritingTo(const std::string& name, int64_t bytes, bool die);
   // The process ends at once (_exit) right after `name` was flushed.
   void DieAfterSyncOf(const std::string& name);
+  // The first read of the file `name` (last component, without regard to
+  // case) that reaches past the 0-based offset `reach` runs `change`
+  // first: another program cuts or extends the file while it is read.
+  void BeforeReadPast(const std::string& name, int64_t reach,
+                      std::function<void()> change);
   // No more faults (the counts stay).
   void Clear();
 
@@ -87,6 +93,11 @@ class FaultyFiles : public FileServices {
     };
     std::map<std::string, Stop> stops;  // upper name
     std::string die_after_sync;         // upper name
+    struct ReadChange {
+      int64_t reach;
+      std::function<void()> change;  // emptied once it has run
+    };
+    std::map<std::string, ReadChange> read_changes;  // upper name
     int reads = 0;
     int writes = 0;
     int opens = 0;
