@@ -123,11 +123,6 @@ class CheckFiles : public FileServices {
   int SyncDir(const std::string& dir) override;
   bool SharingAvailable() override { return disk_.SharingAvailable(); }
   FileKey KeyOf(const std::string& path) override;
-  // Closed at once: closing a copy frees nothing on the disk, and no
-  // thread of a check outlives its worker.
-  void CloseInBackground(std::unique_ptr<PlatformFile> file) override {
-    file.reset();
-  }
 
   // Files of the disk opened for writing are opened for reading and
   // writing, so that their lock is exclusive (a repair); otherwise they are

@@ -143,6 +143,9 @@ int CopyBytes(PlatformFile& from, int64_t from_at, PlatformFile& to,
           e != err::kNone) {
         return e;
       }
+      // The disk starts on them while the copy goes on: the flush at the
+      // end finds little left to write.
+      to.StartWriteBack(to_at, copied);
       from_at += copied;
       to_at += copied;
       n -= copied;
@@ -159,6 +162,7 @@ int CopyBytes(PlatformFile& from, int64_t from_at, PlatformFile& to,
     if (const int e = to.WriteAt(to_at, piece.data(), k); e != err::kNone) {
       return e;
     }
+    to.StartWriteBack(to_at, static_cast<int64_t>(k));
     from_at += static_cast<int64_t>(k);
     to_at += static_cast<int64_t>(k);
     n -= static_cast<int64_t>(k);
@@ -185,8 +189,11 @@ int CopyBack(PlatformFile& journal, const Header& h, PlatformFile& packet,
     if (e == err::kNone) e = packet.Sync();
     if (e != err::kNone) return e;
   }
-  if (const int e = CopyBytes(journal, kHeaderBytes, packet, h.offset,
-                              h.new_length - h.offset);
+  // Without new bytes (items dropped at the end) the flush above was the
+  // last one needed.
+  const int64_t n = h.new_length - h.offset;
+  if (n == 0 && resize && h.new_length != h.old_length) return err::kNone;
+  if (const int e = CopyBytes(journal, kHeaderBytes, packet, h.offset, n);
       e != err::kNone) {
     return e;
   }
@@ -253,19 +260,32 @@ int OpenJournal(FileServices& fs, const std::string& path, bool write,
 
 }  // namespace
 
-// The journal's bytes after its header, addressed from 0.
+// The journal's bytes after its header, addressed from 0. Bytes written
+// one after the other from 0 are summed as they go, so that sealing the
+// journal need not read them back; a copy inside the kernel is refused
+// (the bytes then come through the program, where the packet's window has
+// them already).
 class TailRewrite::ShiftedFile : public PlatformFile {
  public:
-  explicit ShiftedFile(PlatformFile& file) : file_(file) {}
+  explicit ShiftedFile(PlatformFile& file) : file_(file) {
+    XXH3_64bits_reset(&sum_);
+  }
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     return file_.ReadAt(offset + kHeaderBytes, buf, n, got);
   }
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
-    return file_.WriteAt(offset + kHeaderBytes, buf, n);
+    const int e = file_.WriteAt(offset + kHeaderBytes, buf, n);
+    Summed(e, offset, buf, n);
+    return e;
   }
   int WriteGathered(int64_t offset, const ByteSpan* pieces,
                     size_t count) override {
-    return file_.WriteGathered(offset + kHeaderBytes, pieces, count);
+    const int e = file_.WriteGathered(offset + kHeaderBytes, pieces, count);
+    for (size_t i = 0; i < count; ++i) {
+      Summed(e, offset, pieces[i].data, pieces[i].size);
+      offset += static_cast<int64_t>(pieces[i].size);
+    }
+    return e;
   }
   int Length(int64_t* length) override {
     const int e = file_.Length(length);
@@ -273,6 +293,7 @@ class TailRewrite::ShiftedFile : public PlatformFile {
     return e;
   }
   int Truncate(int64_t length) override {
+    if (length != summed_) in_order_ = false;
     return file_.Truncate(length + kHeaderBytes);
   }
   int Sync() override { return file_.Sync(); }
@@ -282,14 +303,29 @@ class TailRewrite::ShiftedFile : public PlatformFile {
   int Lock(bool) override { return err::kNone; }
   int Unlock() override { return err::kNone; }
   FileKey Key() override { return file_.Key(); }
-  int CopyFrom(PlatformFile& source, int64_t source_offset, int64_t offset,
-               int64_t n, int64_t* copied) override {
-    return file_.CopyFrom(source, source_offset, offset + kHeaderBytes, n,
-                          copied);
+
+  // The checksum of the first n bytes; false when they were not written
+  // in order, once each.
+  bool Sum(int64_t n, uint64_t* sum) {
+    if (!in_order_ || summed_ != n) return false;
+    *sum = XXH3_64bits_digest(&sum_);
+    return true;
   }
 
  private:
+  void Summed(int e, int64_t offset, const void* buf, size_t n) {
+    if (e != err::kNone || offset != summed_) {
+      in_order_ = false;
+      return;
+    }
+    XXH3_64bits_update(&sum_, buf, n);
+    summed_ += static_cast<int64_t>(n);
+  }
+
   PlatformFile& file_;
+  XXH3_state_t sum_;
+  int64_t summed_ = 0;
+  bool in_order_ = true;
 };
 
 std::string JournalPath(const std::string& packet_path) {
@@ -353,7 +389,9 @@ int TailRewrite::Commit() {
     h.stale_length = std::min(kStaleSample, h.old_length - h.new_length);
     e = SumOf(packet_, h.new_length, h.stale_length, &h.stale_sum);
   }
-  if (e == err::kNone) e = SumOf(*tail_, 0, n, &h.bytes_sum);
+  if (e == err::kNone && !tail_->Sum(n, &h.bytes_sum)) {
+    e = SumOf(*tail_, 0, n, &h.bytes_sum);
+  }
   std::vector<uint8_t> head(kHeaderBytes);
   h.Encode(head.data());
   if (e == err::kNone) e = journal_->WriteAt(0, head.data(), head.size());

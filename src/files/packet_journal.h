@@ -49,7 +49,7 @@ class TailRewrite {
   // gives kPermissionDenied). An error number.
   int Begin(int64_t offset);
   // The new bytes, written from 0 (= the packet's `offset`). Reads give
-  // back what was written; a copy inside the kernel from the packet works.
+  // back what was written; a copy inside the kernel is not offered.
   PlatformFile& Tail();
   // Puts the new bytes in the packet, which ends after them: seals and
   // flushes the journal, then changes the packet as the journal says and

@@ -150,25 +150,22 @@ void RewriteFile(App& app, const std::string& dir, const std::string& file) {
   // failure.
   const bool report = copy.outcome == CopyOutcome::kError;
   const int64_t new_length = copy.offset + copy.length;
-  if (copy.outcome == CopyOutcome::kDone && new_length >= kHeaderSize) {
+  if (copy.outcome == CopyOutcome::kDone) {
     // The packet stays open and locked while its new bytes go in: a
     // program waiting for the lock appends to the new packet.
     const int e = copy.changed ? tail.Commit() : err::kNone;
     copy.outcome = ClassifyCopyError(e);
     copy.error = e;
-    if (e == 0) {
-      ClosePacketFiles(app);
-      if (entry > 0) {
-        app.lists.packs[entry].size = static_cast<int32_t>(
-            std::min<int64_t>(new_length, std::numeric_limits<int32_t>::max()));
-      }
-    }
-  } else if (copy.outcome == CopyOutcome::kDone) {
-    // Nothing was kept: the packet goes, and its entry of the packet list.
-    tail.Discard();
-    FKill(app, dir + file);
+  }
+  if (copy.outcome == CopyOutcome::kDone) {
     ClosePacketFiles(app);
-    if (entry > 0) {
+    if (entry > 0 && new_length >= kHeaderSize) {
+      app.lists.packs[entry].size = static_cast<int32_t>(
+          std::min<int64_t>(new_length, std::numeric_limits<int32_t>::max()));
+    } else if (entry > 0) {
+      // Nothing was kept: the packet is empty, too small for the list. Its
+      // file stays, so that what a program waiting for the lock appends to
+      // it is not lost with a deleted file.
       app.lists.packs.erase(app.lists.packs.begin() +
                             static_cast<std::ptrdiff_t>(entry));
     }

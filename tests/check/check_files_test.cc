@@ -312,10 +312,10 @@ TEST_F(CheckFilesTest, ACopyKeepsItsAttributesAndCopiesToItself) {
   EXPECT_EQ(copied, 0);  // the caller reads and writes it instead
   EXPECT_EQ(ReadAll(*f), "0abcd56789");
 
-  // Closing in the background closes at once: its lock goes with it.
+  // Closing the copy lets its lock go.
   ASSERT_EQ(f->Lock(true), 0);
   EXPECT_FALSE(test::OtherProcessCanLock(path, false));
-  files.CloseInBackground(std::move(f));
+  f.reset();
   EXPECT_TRUE(test::OtherProcessCanLock(path, true));
   struct stat st = {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

@@ -389,7 +389,10 @@ TEST_F(RewriteTest, ALoneNodeZeroStaysAListAndThePacketLoadsAgain) {
   }
 }
 
-TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
+// A packet from which every item went is emptied in its own file, not
+// deleted: what a program waiting for its lock appends is not lost with a
+// deleted file. Too small for a packet, it leaves the packet list.
+TEST_F(RewriteTest, APacketWithNothingLeftIsEmptiedAndLeavesTheList) {
   t.app.lists.nets.push_back(Network{0, "TestNet", Dir(), kHost});
   t.app.lists.packs.push_back(PacketEntry{1, "P0.NET", 100});
   t.app.lists.packs.push_back(PacketEntry{1, kFile, 200});
@@ -398,7 +401,7 @@ TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
   Flag(1, kFlagDeleted);
   Flag(2, kFlagDeleted);
   Run();
-  EXPECT_FALSE(t.dir.Exists(kFile));
+  EXPECT_EQ(PacketText(), "");
   EXPECT_FALSE(TempLeft());
   EXPECT_FALSE(t.dir.Exists("P1.VX2"));
   ASSERT_EQ(t.app.lists.packs.size(), 3u);
