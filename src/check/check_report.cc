@@ -24,10 +24,11 @@ int ExitStatus(const CheckReport& report) {
       }
       if (p.result == Result::kRepairable || p.unknown.items > 0) status = 1;
     }
+    // What was found counts, as for a damaged packet, also when --repair
+    // removed it.
     for (const LeftoverReport& l : path.leftovers) {
-      if (l.action == LeftoverReport::Action::kLeft)
-        status = std::max(status, 1);
       if (l.action == LeftoverReport::Action::kFailed) return 2;
+      status = std::max(status, 1);
     }
   }
   return status;

@@ -161,7 +161,9 @@ TEST_F(CheckJournalTest, LeftoversAreReportedAndRemovedByTheRepair) {
     EXPECT_FALSE(dir.Exists(name)) << name;
   }
   EXPECT_TRUE(dir.Exists("_VX2_TMP.002"));
-  EXPECT_EQ(ExitStatus(repaired), 0);
+  // The status tells what was found.
+  EXPECT_EQ(ExitStatus(repaired), 1);
+  EXPECT_EQ(ExitStatus(Run(true)), 1);  // the one still held
 }
 
 // A clock that, read for the second time while the packet is locked (its
