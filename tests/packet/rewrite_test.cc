@@ -19,6 +19,7 @@
 #include "items/item_access.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
+#include "files/packet_journal.h"
 #include "support/lock_holder.h"
 #include "support/small_file_system.h"
 #include "support/test_app.h"
@@ -752,6 +753,30 @@ TEST_F(RewriteTest, KernelCopiesAndTheirRefusalMakeTheSamePacket) {
     EXPECT_TRUE(a.dir.Read(kFile) == AsString(want.bytes()));
     EXPECT_EQ(a.files.kernel_copies() > 0, !refuse);
   }
+}
+
+// A rewrite that stopped halfway through the packet leaves its journal;
+// the next pre-scan completes it first and says so.
+TEST_F(RewriteTest, TheNextPreScanCompletesAStoppedRewriteAndSaysSo) {
+  Packet p, want;
+  for (int i = 0; i < 20; ++i) {
+    const Item item = Text(std::string(1000, static_cast<char>('a' + i)));
+    p.Add(item);
+    if (i != 2) want.Add(item);
+  }
+  Load(p);
+  Flag(3, kFlagDeleted);
+  t.files.StopWritingTo(kFile, 5000, false);
+  Run();
+  t.files.Clear();
+  ASSERT_TRUE(t.dir.Exists("_P1.NET.VX2J"));
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  EXPECT_EQ(t.app.pkt.journal, JournalFound::kCompleted);
+  EXPECT_EQ(t.app.pkt.item_count, 19);
+  EXPECT_EQ(t.Text(BottomRow(t.app.scr, 22), 6, 47),
+            "An interrupted rewrite of P1.NET was completed.");
+  EXPECT_TRUE(PacketText() == AsString(want.bytes()));
+  EXPECT_FALSE(TempLeft());
 }
 
 // A rewrite killed at any moment: once the packet is opened again (its
