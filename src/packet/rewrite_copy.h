@@ -5,9 +5,11 @@
 //
 // Items that the rewrite leaves as they are form runs of the packet's own
 // bytes. A run long enough goes over by a copy inside the kernel
-// (copy_file_range), which never passes the bytes through the program;
-// shorter runs, changed headers and lists, and every run on file systems
-// that refuse such copies go through the program in large blocks.
+// (copy_file_range) where the target file offers it, which never passes
+// the bytes through the program; shorter runs, changed headers and lists,
+// and every run into a file that refuses such copies (the packet's
+// journal does, to sum the bytes as they go) go through the program in
+// large blocks.
 #ifndef VX2_PACKET_REWRITE_COPY_H_
 #define VX2_PACKET_REWRITE_COPY_H_
 
