@@ -155,6 +155,7 @@ void Patches::Write(int64_t offset, const uint8_t* in, size_t n) {
 
 void Patches::Truncate(int64_t length) {
   cut = length;
+  lowest_cut = lowest_cut < 0 ? length : std::min(lowest_cut, length);
   for (auto it = bytes.begin(); it != bytes.end();) {
     if (it->first >= length) {
       it = bytes.erase(it);
@@ -179,8 +180,13 @@ bool Patches::Written(int64_t offset) const {
 }
 
 int64_t Patches::First(int64_t below) const {
-  int64_t first = Length(below);
-  if (cut >= 0 && cut != below) first = std::min(first, std::min(cut, below));
+  int64_t first = below;
+  // A file of another length differs from the shorter end on at least.
+  if (const int64_t length = Length(below); length != below) {
+    first = std::min(below, length);
+  }
+  // Bytes from a cut on are gone, whatever was written there later.
+  if (lowest_cut >= 0) first = std::min(first, lowest_cut);
   if (!bytes.empty()) first = std::min(first, bytes.begin()->first);
   return first;
 }

@@ -32,6 +32,7 @@ namespace vx2::check {
 struct Patches {
   std::map<int64_t, std::vector<uint8_t>> bytes;  // never overlapping
   int64_t cut = -1;                               // -1: never cut
+  int64_t lowest_cut = -1;  // the shortest it was cut to; -1: never cut
 
   bool Empty() const { return bytes.empty() && cut < 0; }
   // The length of a file of `below` bytes with these patches over it.

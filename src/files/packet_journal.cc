@@ -243,15 +243,16 @@ bool Resized(PlatformFile& packet, PlatformFile& journal, const Header& h,
          ReadAll(packet, from, have.data(), n) == err::kNone && want == have;
 }
 
-int OpenJournal(FileServices& fs, const std::string& path, bool write,
+// Opens a journal to read it, with a shared lock: the program writing one
+// holds it exclusively (kPermissionDenied), a check reading it does not
+// stand in the way.
+int OpenJournal(FileServices& fs, const std::string& path,
                 std::unique_ptr<PlatformFile>* out) {
   OpenRequest request;
   request.path = path;
-  request.access = write ? FileAccess::kReadWrite : FileAccess::kRead;
   request.no_follow = true;
   if (const int e = fs.Open(request, out); e != err::kNone) return e;
-  // A program that writes its journal holds it exclusively.
-  if ((*out)->Lock(write) == err::kPermissionDenied) {
+  if ((*out)->Lock(false) == err::kPermissionDenied) {
     out->reset();
     return err::kPermissionDenied;
   }
@@ -438,7 +439,7 @@ int FinishJournal(FileServices& fs, PlatformFile& packet,
   const std::string on_disk = fs.Resolve(path);
   if (on_disk.empty()) return err::kNone;
   std::unique_ptr<PlatformFile> journal;
-  if (const int e = OpenJournal(fs, on_disk, true, &journal); e != err::kNone) {
+  if (const int e = OpenJournal(fs, on_disk, &journal); e != err::kNone) {
     return e == err::kFileNotFound ? err::kNone : e;
   }
   Header h;
@@ -471,7 +472,7 @@ JournalFound InspectJournal(FileServices& fs, const std::string& packet_path) {
   const std::string on_disk = fs.Resolve(JournalPath(packet_path));
   if (on_disk.empty()) return JournalFound::kNone;
   std::unique_ptr<PlatformFile> journal;
-  if (OpenJournal(fs, on_disk, false, &journal) != err::kNone) {
+  if (OpenJournal(fs, on_disk, &journal) != err::kNone) {
     return JournalFound::kDropped;
   }
   Header h;

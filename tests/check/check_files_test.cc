@@ -184,6 +184,10 @@ TEST(PatchesTest, FirstChangeIsTheFirstByteThatDiffers) {
   Patches same;
   same.Truncate(10);
   EXPECT_EQ(same.First(10), 10);
+  Patches emptied;
+  emptied.Truncate(0);
+  emptied.Write(5, reinterpret_cast<const uint8_t*>("x"), 1);
+  EXPECT_EQ(emptied.First(10), 0);
 }
 
 TEST_F(CheckFilesTest, ALockForWritingIsSharedUnlessExclusiveLocksAreAsked) {

@@ -12,6 +12,7 @@
 
 #include "platform/error_numbers.h"
 #include "support/faulty_files.h"
+#include "support/lock_holder.h"
 #include "support/test_app.h"
 
 namespace vx2 {
@@ -179,6 +180,8 @@ TEST_F(PacketJournalTest, ALeftJournalIsCompletedAndKeepsWhatCameAfter) {
        old + "NEWITEM", JournalFound::kGivenUp},
       {"longer, grown, items came", old, 8, "abcdef", 5, "NEW",
        "01234567abcdefNEW", JournalFound::kCompleted},
+      {"one new byte, stopped before it", old, 9, "X", 0, "", "012345678X",
+       JournalFound::kCompleted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,6 +234,28 @@ TEST_F(PacketJournalTest, AJournalThatIsNotWholeIsDeleted) {
   EXPECT_EQ(InspectJournal(files, Path()), JournalFound::kCompleted);
   EXPECT_EQ(Finish(), JournalFound::kCompleted);
   EXPECT_EQ(dir.Read(kName), "01abcdefgh");
+}
+
+// A check that reads a journal (a shared lock) does not keep the next
+// opening from completing it; a program that still writes one (it holds
+// it exclusively) does.
+TEST_F(PacketJournalTest,
+       OnlyAProgramWritingTheJournalKeepsItFromBeingCompleted) {
+  for (bool writing : {false, true}) {
+    SCOPED_TRACE(writing ? "held by its writer" : "read by a check");
+    dir.Write(kName, std::string("0123456789"));
+    files.StopWritingTo(kName, 0, false);
+    ASSERT_EQ(Change(2, "abcdefgh"), err::kDeviceIo);
+    files.Clear();
+    test::LockHolder other(dir.File(kJournal), writing);
+    ASSERT_TRUE(other.holding());
+    auto packet = OpenPacket();
+    JournalFound found = JournalFound::kNone;
+    EXPECT_EQ(FinishJournal(files, *packet, Path(), &found),
+              writing ? err::kPermissionDenied : err::kNone);
+    EXPECT_EQ(dir.Read(kName), writing ? "0123456789" : "01abcdefgh");
+    EXPECT_EQ(dir.Exists(kJournal), writing);
+  }
 }
 
 // A program killed right after its journal was flushed, or in the middle

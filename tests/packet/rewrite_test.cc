@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "files/file_access.h"
+#include "files/packet_journal.h"
 #include "fixtures/fixtures.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
-#include "files/packet_journal.h"
 #include "support/lock_holder.h"
 #include "support/small_file_system.h"
 #include "support/test_app.h"
@@ -120,6 +120,7 @@ TEST_F(RewriteTest, DeletedAndBlankedItemsGoTheOthersStayByteIdentical) {
     it.from_node = static_cast<uint16_t>(10 + i);
     it.minor_type = static_cast<uint16_t>(i);
     it.stamp = HoursOld(i);
+    if (i == 3) it.text.clear();  // an item without text stays too
     items.push_back(it);
   }
   Packet in;
