@@ -68,6 +68,15 @@ int ReplaceFile(FileServices& fs, const std::string& target,
                 const std::string& temp, PlatformFile* old,
                 const std::function<int(PlatformFile& temp_file)>& write);
 
+// Creates a file of the program's own anew in a shared directory: after
+// deleting an old one that no running program holds (one that is held
+// gives kPermissionDenied), exclusively (never through a planted link),
+// for reading and writing, locked so that no other program takes it for a
+// leftover. *key is the file's, to tell it from a file that takes its name
+// later. An error number.
+int CreateAnew(FileServices& fs, const std::string& path,
+               std::unique_ptr<PlatformFile>* file, FileKey* key);
+
 // Deletes a file that a program left behind (in whatever letter case it
 // exists), unless another process holds it locked: then it stays, and the
 // result is kPermissionDenied. 0 when the file is gone or was not there;

@@ -359,20 +359,10 @@ PlatformFile& TailRewrite::Tail() { return *tail_; }
 int TailRewrite::Begin(int64_t offset) {
   Discard();
   offset_ = offset;
-  if (const int e = DeleteUnlessHeld(fs_, journal_path_); e != err::kNone) {
+  if (const int e = CreateAnew(fs_, journal_path_, &journal_, &journal_key_);
+      e != err::kNone) {
     return e;
   }
-  OpenRequest request;
-  request.path = journal_path_;
-  request.access = FileAccess::kReadWrite;
-  request.exclusive = true;
-  if (const int e = fs_.Open(request, &journal_); e != err::kNone) {
-    journal_.reset();
-    return e;
-  }
-  // Held so that no other program takes it for a leftover.
-  journal_->Lock(true);
-  journal_key_ = journal_->Key();
   tail_ = std::make_unique<ShiftedFile>(*journal_);
   return err::kNone;
 }
