@@ -187,6 +187,7 @@ TEST(PatchesTest, FirstChangeIsTheFirstByteThatDiffers) {
   Patches emptied;
   emptied.Truncate(0);
   emptied.Write(5, reinterpret_cast<const uint8_t*>("x"), 1);
+  emptied.Truncate(6);
   EXPECT_EQ(emptied.First(10), 0);
 }
 

@@ -172,6 +172,8 @@ TEST_F(PacketJournalTest, ALeftJournalIsCompletedAndKeepsWhatCameAfter) {
        JournalFound::kCompleted},
       {"shorter, not cut, items came", old, 2, "ab", 0, "NEW", old + "NEW",
        JournalFound::kGivenUp},
+      {"shorter, cut, more came than it lost", old, 2, "ab", 1, "NEWITEMS",
+       "01abNEWITEMS", JournalFound::kCompleted},
       {"as long, halfway, items came", old, 2, "abcdefgh", 3, "NEW",
        "01abcdefghNEW", JournalFound::kCompleted},
       {"longer, stopped before it grew", old, 8, "abcdef", 0, "",
@@ -234,6 +236,21 @@ TEST_F(PacketJournalTest, AJournalThatIsNotWholeIsDeleted) {
   EXPECT_EQ(InspectJournal(files, Path()), JournalFound::kCompleted);
   EXPECT_EQ(Finish(), JournalFound::kCompleted);
   EXPECT_EQ(dir.Read(kName), "01abcdefgh");
+}
+
+// Another file put under the journal's name while it was written is never
+// taken for it: the packet stays as it was, and that file stays.
+TEST_F(PacketJournalTest, AFileThatTookTheJournalsNameIsLeftAlone) {
+  dir.Write(kName, std::string("0123456789"));
+  auto packet = OpenPacket();
+  TailRewrite rewrite(files, *packet, Path());
+  ASSERT_EQ(rewrite.Begin(2), 0);
+  ASSERT_EQ(rewrite.Tail().WriteAt(0, "ab", 2), 0);
+  dir.Write("OTHER", std::string("another program's"));
+  ASSERT_EQ(::rename(dir.File("OTHER").c_str(), dir.File(kJournal).c_str()), 0);
+  EXPECT_EQ(rewrite.Commit(), err::kPermissionDenied);
+  EXPECT_EQ(dir.Read(kName), "0123456789");
+  EXPECT_EQ(dir.Read(kJournal), "another program's");
 }
 
 // A check that reads a journal (a shared lock) does not keep the next
