@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "check/check_helpers.h"
+#include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"
@@ -189,14 +190,7 @@ TEST_F(InstallCheck, TheInstalledViewerReadsItsInstalledResourceFile) {
   TmuxSession tmux;
   // Wide, so that the long path of the scratch prefix fits on one line.
   ASSERT_TRUE(tmux.Start(kPrefix + "/bin/vexa2", demo_.path(), 200, 25));
-  ASSERT_TRUE(tmux.WaitForText("Select a Packet", std::chrono::seconds(20)))
-      << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet"));
-  tmux.Keys("M-x");
-  ASSERT_TRUE(tmux.WaitForText("exit to DOS?")) << tmux.Screen();
-  tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForExit());
-  EXPECT_EQ(tmux.ExitStatus(), 0);
+  ExitFromThePacketList(tmux);
   // Back on the terminal's own screen, the start-up lines name the
   // resource file that was read.
   EXPECT_NE(
@@ -278,14 +272,7 @@ TEST_F(InstallCheck, TheUnpackedPackageRunsFromItsRoot) {
                 demo_.File("VEXA2GUI.BIN"));
   TmuxSession tmux;
   ASSERT_TRUE(tmux.Start(bin + "vexa2", demo_.path(), 80, 25));
-  ASSERT_TRUE(tmux.WaitForText("Use cursor pad keys to select packet",
-                               std::chrono::seconds(20)))
-      << tmux.Screen();
-  tmux.Keys("M-x");
-  ASSERT_TRUE(tmux.WaitForText("exit to DOS?")) << tmux.Screen();
-  tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForExit());
-  EXPECT_EQ(tmux.ExitStatus(), 0);
+  ExitFromThePacketList(tmux);
 }
 
 // systemd-analyze verify on the units where the package puts them. It

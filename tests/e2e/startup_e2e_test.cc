@@ -146,15 +146,7 @@ TEST_F(StartupE2eTest, EachSwitchStartsTheProgram) {
     TmuxSession tmux;
     ASSERT_TRUE(tmux.Start(kProgram + " " + args + " 2>" + Quoted(err),
                            dir.path(), 80, 25));
-    ASSERT_TRUE(
-        tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
-        << tmux.Screen();
-    tmux.Keys("M-x");
-    ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit to DOS?"))
-        << tmux.Screen();
-    tmux.Type("y");
-    ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-    EXPECT_EQ(tmux.ExitStatus(), 0);
+    ExitFromThePacketList(tmux);
     EXPECT_EQ(ReadAll(err), "");
   }
 }
