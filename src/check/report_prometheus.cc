@@ -153,14 +153,11 @@ void AddPacket(Families& f, const PacketReport& p) {
 void AddPath(Families& f, const PathReport& path) {
   const Labels labels = {{"path", Printable(path.path)},
                          {"kind", PathKindName(path.kind)}};
+  // A missing path has its error too.
   f.Add("vx2check_path_errors",
         "Things of a checked path that could not be read (a missing path, "
         "NETWORKS.DAT, a network directory).",
-        labels,
-        Number(static_cast<int64_t>(path.errors.size()) +
-               (path.kind == PathReport::Kind::kMissing && path.errors.empty()
-                    ? 1
-                    : 0)));
+        labels, Number(static_cast<int64_t>(path.errors.size())));
   for (const NetworkReport& n : path.networks) {
     const Labels net = {{"network", FromCp437(n.name)},
                         {"directory", Printable(n.dir)}};

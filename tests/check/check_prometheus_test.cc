@@ -114,6 +114,9 @@ TEST_F(CheckPrometheusTest, EveryPacketOfTheFixtureBbsAsMetrics) {
   EXPECT_EQ(m.Value("vx2check_run_exit_status"), 2);
   EXPECT_EQ(m.Value("vx2check_run_duration_seconds"), 1.5);
   EXPECT_EQ(m.Value("vx2check_run_timestamp_seconds"), 1798000000.25);
+  EXPECT_EQ(
+      m.Value("vx2check_path_errors", {{"path", dir.path()}, {"kind", "bbs"}}),
+      r.paths[0].errors.size());
   // Without --repair nothing is said about repairs.
   EXPECT_TRUE(m.Family("vx2check_packet_repaired").empty());
   EXPECT_FALSE(m.Value("vx2check_packets_repaired"));
@@ -156,6 +159,17 @@ TEST_F(CheckPrometheusTest, PromtoolAcceptsTheFileOfADamagedBbs) {
   const Metrics m = ParseMetrics(test::ReadAll(file));
   ASSERT_EQ(m.error, "");
   EXPECT_GT(m.Value("vx2check_packets_repaired").value_or(0), 0);
+  // Each damaged packet says whether its repair replaced it; a clean one
+  // has no repair to speak of.
+  const auto repaired = m.Family("vx2check_packet_repaired");
+  EXPECT_EQ(repaired.at({{"network", "BRIQnet"},
+                         {"packet", "S17.HLD"},
+                         {"path", dir.path() + "/NET1/S17.HLD"}}),
+            1);
+  EXPECT_EQ(repaired.count({{"network", "BRIQnet"},
+                            {"packet", "P1.NET"},
+                            {"path", dir.path() + "/NET1/P1.NET"}}),
+            0u);
   const ProgramRun lint = test::RunProgram(
       "sh", {"-c", "promtool check metrics <" + test::Quoted(file)},
       scratch.path());
@@ -232,6 +246,14 @@ TEST_F(CheckPrometheusTest, AFileThatCannotBeWrittenMakesTheCheckFail) {
   EXPECT_EQ(no_file.status, 2);
   EXPECT_NE(no_file.err.find("not a file name"), std::string::npos);
   EXPECT_EQ(Check({"--prometheus"}).status, 2);  // FILE is required
+  // A path that is not there is an error of its own in the file.
+  const ProgramRun missing =
+      Check({"--prometheus", scratch.File("m.prom"), scratch.File("none")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(ParseMetrics(scratch.Read("m.prom"))
+                .Value("vx2check_path_errors",
+                       {{"path", scratch.File("none")}, {"kind", "missing"}}),
+            1);
 }
 
 }  // namespace

@@ -214,6 +214,19 @@ TEST_F(StartupE2eTest, AMissingAlternatePathIsRefused) {
       << run.screen;
 }
 
+// Started without a locale (LANG unset, as from some cron or ssh set-ups),
+// the screen still gets its line-drawing glyphs.
+TEST_F(StartupE2eTest, WithoutALocaleTheFramesAreStillDrawn) {
+  ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start("env -u LANG -u LC_ALL -u LC_CTYPE " + kProgram,
+                         dir.path(), 80, 25));
+  ASSERT_TRUE(tmux.WaitForText("Select a Packet", kStartTimeout))
+      << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("╟──────"), std::string::npos) << tmux.Screen();
+  ExitFromThePacketList(tmux);
+}
+
 TEST_F(StartupE2eTest, ADamagedResourceFileEndsTheProgram) {
   dir.Write("VEXA2GUI.BIN", std::string("VX2GUI\0\0\x05\x00junk", 14));
   const TermRun run = RunInTerminal(dir.path(), "");
