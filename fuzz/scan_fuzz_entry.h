@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_access.h"
 #include "fuzz_rig.h"
-#include "items/file_access.h"
 #include "items/index_record.h"
 #include "packet/item_header.h"
 #include "packet/scan.h"

@@ -3,7 +3,8 @@
 # missing and this user may install them; otherwise says what to install.
 # clang (for the fuzz targets) is optional: without it they are skipped.
 # With "build" only what building (both programs, the resource file and
-# the user manual) and running the viewer needs.
+# the user manual) and running the viewer needs; with "bench" also the
+# benchmarks' peers (libvterm).
 set -euo pipefail
 build=(g++ cmake ninja-build libncurses-dev nlohmann-json3-dev libcli11-dev
        groff-base)
@@ -13,6 +14,9 @@ build=(g++ cmake ninja-build libncurses-dev nlohmann-json3-dev libcli11-dev
 required=("${build[@]}" pkg-config libgtest-dev libgmock-dev tmux locales
           python3 dpkg-dev file lintian man-db prometheus systemd)
 optional=(clang libclang-rt-dev)
+if [[ ${1:-} == bench ]]; then
+  required+=(libvterm-dev)
+fi
 if [[ ${1:-} == build ]]; then
   required=("${build[@]}")
   optional=()

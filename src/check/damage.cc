@@ -6,7 +6,7 @@
 #include "packet/item_header.h"
 #include "packet/validate.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::check {
 namespace {

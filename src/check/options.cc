@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "check/version.h"
-#include "startup/command_line.h"
+#include "config/command_line.h"
 
 namespace vx2::check {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "items/file_replacement.h"
+#include "files/file_replacement.h"
 #include "platform/error_numbers.h"
 #include "platform/posix_file_services.h"
 

@@ -1,8 +1,8 @@
 #include "startup/entry.h"
 
-#include "startup/app.h"
+#include "config/command_line.h"
 #include "startup/browser.h"
-#include "startup/command_line.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
 

@@ -1,9 +1,9 @@
 #include "ui/exit.h"
 
-#include "items/file_access.h"
-#include "items/file_names.h"
-#include "items/keyboard.h"
-#include "startup/app.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/screens.h"
 
 namespace vx2 {

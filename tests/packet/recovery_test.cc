@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
 #include "support/test_app.h"
