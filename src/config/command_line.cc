@@ -61,7 +61,8 @@ CommandLine ParseCommandLine(
   cl.lomem = Has(tail, "/LOMEM");
   cl.nohi = Has(tail, "/NOHI");
   cl.noini = Has(tail, "/NOINI");
-  cl.help = Has(tail, "?") || Has(tail, "HELP");
+  cl.help_asked = Has(tail, "?") || Has(tail, "HELP");
+  cl.help = cl.help_asked;
   if (!cl.help) {
     cl.help = !cl.log && !cl.lomem && !cl.nohi && !cl.noini && !tail.empty();
   }
@@ -127,6 +128,16 @@ std::vector<std::string> HelpScreen() {
       "Unrecognized options will be ignored.  See your user manual VX2V111.DOC "
       "for",
       "configuration and operating instructions.",
+  };
+}
+
+std::vector<std::string> ExitStatusLines() {
+  return {
+      "Exit status: 0 for an orderly end and for this help when asked for; 1 "
+      "when",
+      "the program cannot start (a missing /PATH= directory, CONFIG.DAT or",
+      "VEXA2GUI.BIN unreadable, no usable terminal); 2 for a wrong command "
+      "line.",
   };
 }
 

@@ -14,6 +14,9 @@ struct App;
 struct CommandLine {
   bool version = false;  // /VER anywhere
   bool help = false;
+  // The help was asked for ("?" or HELP anywhere, --help among them); a
+  // help screen shown without it answers a command line that is wrong.
+  bool help_asked = false;
   bool log = false, lomem = false, nohi = false, noini = false;
   // The /PATH= directory as typed (case kept: Linux paths are
   // case-sensitive), "/" as separator and a trailing "/"; "" when not given.
@@ -31,6 +34,9 @@ CommandLine ParseCommandLine(
 
 // The lines of the help screen, without the empty line before them.
 std::vector<std::string> HelpScreen();
+
+// The lines shown after the help screen: what the exit statuses mean.
+std::vector<std::string> ExitStatusLines();
 
 // The product banner and the line printed by /VER.
 std::string Banner();

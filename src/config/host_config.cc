@@ -74,7 +74,7 @@ void ReadConfigDat(App& app) {
     ConsoleLine(app, std::string("\a") + "Error: " + "Unable to " +
                          "locate or open " + path + "!");
     ConsoleLine(app, "");
-    EndProgram(1);
+    EndProgram(kExitFailure);
   }
   ConsoleLine(app, std::string(1, kBullet) + " " + "Reading " + path);
   OpenFile& file = *FFile(app, fn);

@@ -1,6 +1,9 @@
 #include "platform/file_worker.h"
 
+#include <system_error>
 #include <utility>
+
+#include "platform/quiet_thread.h"
 
 namespace vx2 {
 
@@ -17,9 +20,18 @@ FileWorker::~FileWorker() {
 void FileWorker::Start(Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [this] { return !busy_; });
+  if (!thread_.joinable()) {
+    try {
+      thread_ = QuietThread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the job is done at once.
+      const int e = job();
+      if (error_ == 0) error_ = e;
+      return;
+    }
+  }
   job_ = std::move(job);
   busy_ = true;
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   lock.unlock();
   wake_.notify_one();
 }

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
+
+#include "platform/quiet_thread.h"
 
 namespace vx2 {
 namespace {
@@ -31,7 +34,13 @@ void PageWarmer::Advance(uint8_t* base, size_t writer_end, size_t warm_end) {
   warmed_ = std::max(warmed_, writer_end_);
   warm_end_ = std::max(warm_end_, warm_end);
   stop_ = false;
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  if (!thread_.joinable()) {
+    try {
+      thread_ = QuietThread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return;  // no thread to be had: the writer finds its pages itself
+    }
+  }
   lock.unlock();
   wake_.notify_one();
 }
@@ -58,8 +67,8 @@ void PageWarmer::Run() {
     // A step ends on a page boundary, so that the page across it is the
     // next step's first.
     const uintptr_t at = reinterpret_cast<uintptr_t>(base);
-    const size_t to = std::min(
-        warm_end_, ((at + from + kStepBytes) & ~(page - 1)) - at);
+    const size_t to =
+        std::min(warm_end_, ((at + from + kStepBytes) & ~(page - 1)) - at);
     busy_ = true;
     lock.unlock();
     // The pages that lie wholly inside the step, made resident and

@@ -8,7 +8,7 @@
 
 namespace vx2 {
 
-void ExitProg(App& app, bool restore_screen) {
+void ExitProg(App& app, bool restore_screen, int code) {
   for (int16_t fn = 1; fn <= 10; ++fn) FClose(app, fn);
   if (!app.pkt.file.empty()) {
     FKill(app, Index(app.host.temp_dir, app.pkt.file));
@@ -31,7 +31,7 @@ void ExitProg(App& app, bool restore_screen) {
     app.sys.screen.Locate(5, 1);
     Refresh(app, true);
   }
-  throw ProgramExit{0};
+  throw ProgramExit{code};
 }
 
 void EndProgram(int code) { throw ProgramExit{code}; }
