@@ -103,6 +103,7 @@ TEST(ANSIprintTest, ColourCodesCursorAndEditing) {
       {"carriage return: next row, column 1", "AB\r\nCD", {{1, 2, 'B', 7, 0}, {2, 1, 'C', 7, 0}}, 2, 3},
       {"a sequence ends at its final character only", kEsc + "[1;31xymZ", {{1, 1, 'Z', 12, 0}}, 1, 2},
       {"a sequence goes on over a line end", kEsc + "[5\r\n;5HX", {{5, 5, 'X', 7, 0}}, 5, 6},
+      {"music that begins with the note A moves nothing", "X" + kEsc + "[MA\x0eY", {{3, 7, 'X', 7, 0}, {3, 8, 'Y', 7, 0}}, 3, 9, 3, 7},
   };
   // clang-format on
   for (const PrintCase& c : cases) {

@@ -622,6 +622,7 @@ TEST(AnsiReferenceTest, SameAsTheReferenceOnRandomStreams) {
       "\x1b[12",
       "\x1bX",
       "\x1b[MFGA\x0e",
+      "\x1b[MABC\x0e",
       "\x1b[MT120",
       "|14",
       "|B7",
