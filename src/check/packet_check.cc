@@ -10,6 +10,7 @@
 #include "items/file_access.h"
 #include "items/file_replacement.h"
 #include "packet/item_header.h"
+#include "packet/repair_log.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
 #include "startup/app.h"
@@ -160,22 +161,23 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
   report.node_list = job.nodes != nullptr;
   std::unique_ptr<App> app = Prepare(p, job, false);
   CensusTaker census_taker(*app);
-  if (!RunScan(*app, job, &census_taker)) {
+  RepairLog log(&census_taker);
+  if (!RunScan(*app, job, &log)) {
     NotLoaded(p, job, &report);
     return report;
   }
   CopiedFile* copy = PacketCopy(*app);
   try {
     if (copy == nullptr || copy->OriginalLength(&report.size) != err::kNone ||
-        FindDamage(*app, *copy, &report.damage) != err::kNone) {
+        FindDamage(*app, *copy, log.repairs, &report.damage) != err::kNone) {
       report.result = Result::kUnreadable;
       report.why = Unreadable::kReadError;
       ClosePacket(*app);
       return report;
     }
     report.items = app->pkt.item_count;
-    report.first_item_invalid = FirstItemInvalid(report.damage);
-    if (NoValidItem(report.damage)) {
+    report.first_item_invalid = FirstItemInvalid(log.repairs);
+    if (NoValidItem(log.repairs)) {
       report.result = Result::kUnreadable;
       report.why = Unreadable::kNotAPacket;
       report.message = "No valid item found in " + job.file + "!";
@@ -207,7 +209,8 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
   using Status = RepairOutcome::Status;
   RepairOutcome outcome;
   std::unique_ptr<App> app = Prepare(p, job, true);
-  if (!RunScan(*app, job, nullptr)) {
+  RepairLog log;
+  if (!RunScan(*app, job, &log)) {
     outcome.message = p.console.LastError();
     outcome.status = p.files.LockRefused(job.dir + job.file) ? Status::kBusy
                                                              : Status::kFailed;
@@ -216,11 +219,11 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
   CopiedFile* copy = PacketCopy(*app);
   try {
     if (copy == nullptr ||
-        FindDamage(*app, *copy, &outcome.changes) != err::kNone) {
+        FindDamage(*app, *copy, log.repairs, &outcome.changes) != err::kNone) {
       outcome.status = Status::kFailed;
     } else if (outcome.changes.empty()) {
       outcome.status = Status::kClean;
-    } else if (NoValidItem(outcome.changes)) {
+    } else if (NoValidItem(log.repairs)) {
       outcome.status = Status::kRefused;
       outcome.message = "No valid item found in " + job.file +
                         ": it may be no packet at all; left alone.";

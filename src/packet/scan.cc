@@ -112,7 +112,9 @@ bool ScanItems(ScanState& s) {
   App& app = s.app;
   int ticks = 0;
   const uint8_t* bytes = nullptr;
-  while (s.packet.Length() > s.position) {
+  // Positions count from 1: a single byte after the last item is looked at
+  // too, and repaired as any shorter tail than a header is.
+  while (s.position <= s.packet.Length()) {
     if (++ticks == kItemsPerTick) {
       ticks = 0;
       s.Tick();
@@ -133,11 +135,12 @@ bool ScanItems(ScanState& s) {
       case RecoveryOutcome::kAbandon:
         return false;
       case RecoveryOutcome::kTruncated:
-        return true;
+        return FinishRecovery(s);
       case RecoveryOutcome::kContinue:
         break;
     }
   }
+  if (!FinishRecovery(s)) return false;
   // The record is filled once at the end rather than for every item.
   if (app.pkt.item_count > 0) {
     if (const int e = s.packet.Fetch(s.previous, kHeaderSize, &bytes);
