@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/damage_shapes.h"
 #include "fixtures/fixtures.h"
 #include "items/file_access.h"
 #include "items/item_access.h"
+#include "packet/repair_log.h"
 #include "packet/scan.h"
 #include "support/test_app.h"
 
@@ -30,7 +32,59 @@ class RecoveryTest : public ::testing::Test {
 
   bool Load(const Packet& p) {
     t.dir.Write("P1.NET", p.bytes());
-    return Scan(t.app, t.dir.path() + "/", "P1.NET");
+    log = RepairLog();
+    return ScanObserved(t.app, t.dir.path() + "/", "P1.NET", &log);
+  }
+  // Scans the packet as the last Load left it once more: it loads the same
+  // items, no byte changes and nothing is repaired (the bytes before the
+  // first item, which stay as they are, it may pass over again).
+  ::testing::AssertionResult RepairIsFinal() {
+    const std::string repaired = t.dir.Read("P1.NET");
+    const std::vector<Repair> first = log.repairs;
+    const std::vector<int64_t> items = Positions();
+    RepairLog again;
+    if (!ScanObserved(t.app, t.dir.path() + "/", "P1.NET", &again)) {
+      return ::testing::AssertionFailure() << "the repaired packet fails";
+    }
+    if (t.dir.Read("P1.NET") != repaired) {
+      return ::testing::AssertionFailure() << "a second repair changed it";
+    }
+    if (Positions() != items) {
+      return ::testing::AssertionFailure() << "other items the second time";
+    }
+    for (const Repair& r : again.repairs) {
+      if (r.kind != Repair::Kind::kSkip || first.empty() ||
+          first[0].kind != Repair::Kind::kSkip || r.to != first[0].to) {
+        return ::testing::AssertionFailure() << "a repair at " << r.from;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+  std::vector<int64_t> Positions() {
+    std::vector<int64_t> out;
+    for (const IndexRecord& r : Records()) out.push_back(r.position);
+    return out;
+  }
+  // How many of the items at these positions (with their sizes) the
+  // pre-scan kept: indexed where they were, not blanked, byte for byte.
+  size_t KeptOf(const fixture::Bytes& before,
+                const std::vector<std::pair<int64_t, int64_t>>& items) {
+    const std::string after = t.dir.Read("P1.NET");
+    size_t kept = 0;
+    for (const auto& [at, size] : items) {
+      const size_t from = static_cast<size_t>(at - 1);
+      const size_t n = static_cast<size_t>(size);
+      bool indexed = false;
+      for (const IndexRecord& r : Records()) {
+        indexed = indexed || (r.position == at && r.flags == 0);
+      }
+      if (indexed && from + n <= after.size() &&
+          after.compare(from, n, reinterpret_cast<const char*>(&before[from]),
+                        n) == 0) {
+        ++kept;
+      }
+    }
+    return kept;
   }
   std::vector<IndexRecord> Records() {
     std::vector<IndexRecord> out;
@@ -43,6 +97,7 @@ class RecoveryTest : public ::testing::Test {
   }
 
   test::TestApp t;
+  RepairLog log;
 };
 
 // Junk before every n-th item of a long packet. Two bytes before the item
@@ -144,6 +199,109 @@ TEST_F(RecoveryTest, AnUnconfirmedHeaderIsTakenWhenItCoversNoConfirmedOne) {
     }
     EXPECT_EQ(got, c.blanked);
   }
+}
+
+// Each shape of damage among good items: the recovery keeps every good item
+// that the rules let it keep, and its repair is final.
+TEST_F(RecoveryTest, EveryShapeOfDamageKeepsTheGoodItems) {
+  for (const fixture::DamageShape& shape : fixture::DamageShapes()) {
+    SCOPED_TRACE(shape.name);
+    ASSERT_TRUE(Load(shape.packet));
+    EXPECT_EQ(KeptOf(shape.packet.bytes(), shape.good), shape.kept);
+    EXPECT_TRUE(RepairIsFinal());
+  }
+}
+
+// A good item after junk of every length from 1 to 48 (one and more
+// passes of the search's blocks of 16 positions), with the item before
+// the junk. Junk too short for a header makes that item blanked to take
+// it in; longer junk becomes a blanked item of its own. The item after it
+// is found and kept, whatever its first bytes look like.
+TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
+  Item plain;
+  plain.text = "after the junk";
+  // No position before it reads a main type from its first bytes.
+  Item odd = plain;
+  odd.to_node = 300;
+  odd.to_user = 0;
+  odd.from_node = 500;
+  odd.from_user = 100;
+  // The last item, short, to a user whose number has its low byte's top bit
+  // set.
+  Item last;
+  last.to_user = 200;
+  last.text = "x";
+  Item before;
+  before.text = "before the junk";
+  Item next;
+  next.text = "the next one";
+  struct Variant {
+    const char* name;
+    Item item;
+    bool at_end;
+  };
+  const Variant variants[] = {
+      {"a plain item", plain, false},
+      {"an item whose first bytes pass as no main type", odd, false},
+      {"a short last item to user 200", last, true},
+  };
+  for (const Variant& v : variants) {
+    for (size_t junk = 1; junk <= 48; ++junk) {
+      SCOPED_TRACE(std::string(v.name) + ", junk " + std::to_string(junk));
+      Packet p;
+      p.Add(before).Junk(junk).Add(v.item);
+      if (!v.at_end) p.Add(next);
+      ASSERT_TRUE(Load(p));
+      const std::vector<IndexRecord> got = Records();
+      const int64_t at = p.positions()[1];
+      const bool own = junk >= 24;  // a blanked item of its own
+      ASSERT_EQ(got.size(), (own ? 3u : 2u) + (v.at_end ? 0u : 1u));
+      EXPECT_EQ(got[0].flags, own ? 0 : kFlagBlanked);
+      if (own) {
+        EXPECT_EQ(got[1].flags, kFlagBlanked);
+      }
+      const IndexRecord& found = got[own ? 2 : 1];
+      EXPECT_EQ(found.position, at);
+      EXPECT_EQ(found.flags, 0);
+      EXPECT_EQ(KeptOf(p.bytes(),
+                       {{at, static_cast<int64_t>(v.item.Encode().size())}}),
+                1u);
+    }
+  }
+}
+
+// Junk that holds headers valid by every rule, each claiming a stretch
+// that ends where no header starts: none of them is taken, and the items
+// after the junk are kept as they are.
+TEST_F(RecoveryTest, ValidLookingHeadersInJunkSwallowNoGoodItem) {
+  std::vector<Item> good;
+  for (int i = 0; i < 6; ++i) good.push_back(fixture::GoodItem(i));
+  const int64_t size2 = static_cast<int64_t>(good[2].Encode().size());
+  // Each claims into the middle of the items after the junk.
+  Item v = fixture::GoodItem(90);
+  v.text.clear();
+  v.text_length = static_cast<int32_t>(size2 + 20);
+  Item w = v;
+  w.text_length = static_cast<int32_t>(size2 + 7);
+  Packet p;
+  p.Add(good[0]).Add(good[1]);
+  p.Junk(3).Junk(v.Header()).Junk(w.Header()).Junk(4);
+  for (int i = 2; i < 6; ++i) p.Add(good[static_cast<size_t>(i)]);
+  ASSERT_TRUE(Load(p));
+  std::vector<std::pair<int64_t, int64_t>> all;
+  for (int i = 0; i < 6; ++i) {
+    all.emplace_back(
+        p.positions()[static_cast<size_t>(i)],
+        static_cast<int64_t>(good[static_cast<size_t>(i)].Encode().size()));
+  }
+  EXPECT_EQ(KeptOf(p.bytes(), all), 6u);
+  // One blanked item covers the junk, from its first byte to the next item.
+  ASSERT_EQ(log.repairs.size(), 1u);
+  EXPECT_EQ(log.repairs[0].kind, Repair::Kind::kBlank);
+  EXPECT_EQ(log.repairs[0].from, p.positions()[2] - 3 - 48 - 4);
+  EXPECT_EQ(log.repairs[0].to, p.positions()[2]);
+  EXPECT_EQ(Records().size(), 7u);
+  EXPECT_TRUE(RepairIsFinal());
 }
 
 }  // namespace
