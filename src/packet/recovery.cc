@@ -181,12 +181,14 @@ int HeaderAt(ScanState& s, int64_t p, ItemHeader* h, bool* valid) {
 
 // The position of the next item after the invalid one at `from` - 1, or
 // limit + 1 when no valid header follows. The first valid header is taken
-// unless the stretch it claims holds a confirmed header (see Confirmed):
-// then the first of those is taken instead, so that a header found in
-// damage never swallows items that are valid on their own. That holds for
-// a blanked item above all: it claims nothing about what it covers (and
-// the from user 65535 of a real item can land on the main type of one).
-// An error number.
+// unless the stretch it claims holds a confirmed header (see Confirmed)
+// that ends elsewhere: then the first of those is taken instead, so that a
+// header found in damage never swallows items that are valid on their own.
+// That holds for a blanked item above all: it claims nothing about what it
+// covers (and the from user 65535 of a real item can land on the main type
+// of one). A confirmed header that ends where the first one does is only
+// the tail of what the first one claims, and keeps no more items. An error
+// number.
 int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
   if (const int e = Search(s, from, limit, false, found); e != err::kNone) {
     return e;
@@ -196,13 +198,24 @@ int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
   ItemHeader h;
   bool valid = false;
   if (const int e = HeaderAt(s, first, &h, &valid); e != err::kNone) return e;
-  const int64_t inside = std::min(limit, first + h.Size() - 1);
-  int64_t better = 0;
-  if (const int e = Search(s, first + 1, inside, true, &better);
-      e != err::kNone) {
-    return e;
+  const int64_t end = first + h.Size();
+  const int64_t inside = std::min(limit, end - 1);
+  for (int64_t at = first + 1; at <= inside;) {
+    int64_t better = 0;
+    if (const int e = Search(s, at, inside, true, &better); e != err::kNone) {
+      return e;
+    }
+    if (better > inside) break;
+    ItemHeader b;
+    if (const int e = HeaderAt(s, better, &b, &valid); e != err::kNone) {
+      return e;
+    }
+    if (better + b.Size() != end) {
+      *found = better;
+      break;
+    }
+    at = better + 1;
   }
-  *found = better <= inside ? better : first;
   return err::kNone;
 }
 

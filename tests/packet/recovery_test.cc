@@ -304,5 +304,145 @@ TEST_F(RecoveryTest, ValidLookingHeadersInJunkSwallowNoGoodItem) {
   EXPECT_TRUE(RepairIsFinal());
 }
 
+// What the recovery reports of each repair: the kind, the bytes, the
+// blanked item that covers them and where its header went, and the item it
+// gives up, if any; and that the repair is final.
+TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
+  using K = Repair::Kind;
+  Item a = fixture::GoodItem(1);
+  Item b = fixture::GoodItem(2);
+  Item c = fixture::GoodItem(3);
+  const auto size = [](const Item& item) {
+    return static_cast<int64_t>(item.Encode().size());
+  };
+  // A header alone that claims b and 10 bytes of c.
+  Item false_header = fixture::GoodItem(4);
+  false_header.text.clear();
+  false_header.text_length = static_cast<int32_t>(size(b) + 10);
+  // Filler of other software, with a minor type the pre-scan sets to 0.
+  Item filler = fixture::BlankedItem(9, 40, 1700000000);
+  filler.minor_type = 3;
+  // A first item whose text ends with a header that claims the rest of its
+  // text and all of b: once the junk after b is a blanked item, the search
+  // over the bytes before a would take that header rather than a.
+  Item holds = fixture::GoodItem(5);
+  Item inner = fixture::GoodItem(6);
+  inner.text.clear();
+  inner.text_length = static_cast<int32_t>(16 + size(b));
+  const fixture::Bytes inner_head = inner.Header();
+  holds.text +=
+      std::string(inner_head.begin(), inner_head.end()) + std::string(16, 'z');
+
+  struct Case {
+    const char* name;
+    Packet packet;
+    // The repairs by the positions of the packet's items (0-based into
+    // positions(), -1 for position 1) and the bytes from `from`.
+    std::vector<Repair> want;
+  };
+  const auto at = [](const Packet& p, int i) {
+    return i < 0 ? int64_t{1} : p.positions()[static_cast<size_t>(i)];
+  };
+  std::vector<Case> cases;
+  {
+    Packet p;
+    p.Junk(10).Add(a).Add(b);
+    cases.push_back({"junk before the first item",
+                     p,
+                     {Repair{K::kSkip, 1, at(p, 0), 0, 0, 0, {}}}});
+  }
+  {
+    Packet p;
+    p.Add(a).Junk(30).Add(b);
+    const int64_t from = at(p, 0) + size(a);
+    cases.push_back({"junk long enough for a header",
+                     p,
+                     {Repair{K::kBlank, from, from + 30, 2, from, 0, {}}}});
+  }
+  {
+    Packet p;
+    p.Add(a).Add(b).Junk(5).Add(c);
+    const int64_t from = at(p, 1) + size(b);
+    cases.push_back({"junk too short for a header",
+                     p,
+                     {Repair{K::kBlankPrevious, from, from + 5, 2, at(p, 1), 0,
+                             GivenUpItem{2, at(p, 1), size(b), 2, 0, false}}}});
+  }
+  {
+    Packet p;
+    p.Add(a).Junk(false_header.Header()).Add(b).Add(c);
+    const int64_t f = at(p, 0) + size(a);
+    cases.push_back(
+        {"a header that claims the items after it",
+         p,
+         {Repair{K::kGiveUpPrevious, f, f + 24, 2, f, 0,
+                 GivenUpItem{2, f, 24 + size(b) + 10, 2, 0, false}}}});
+  }
+  {
+    Packet p;
+    p.Add(a).Junk(10);
+    const int64_t from = at(p, 0) + size(a);
+    cases.push_back({"a tail too short for a header",
+                     p,
+                     {Repair{K::kTruncate, from, from + 10, 2, from, 14, {}}}});
+  }
+  {
+    Packet p;
+    p.Junk(10).Add(filler).Add(b);
+    cases.push_back({"filler after junk before the first item takes it in",
+                     p,
+                     {Repair{K::kBlank, 1, at(p, 1), 1, 1, 0, {}}}});
+  }
+  {
+    Packet p;
+    p.Junk(10).Add(a).Junk(5).Add(b);
+    const int64_t from = at(p, 0) + size(a);
+    cases.push_back({"a first item blanked takes in the junk before it",
+                     p,
+                     {Repair{K::kSkip, 1, at(p, 0), 0, 0, 0, {}},
+                      Repair{K::kBlankPrevious, from, from + 5, 1, 1, 0,
+                             GivenUpItem{1, at(p, 0), size(a), 2, 0, false}}}});
+  }
+  {
+    Packet p;
+    p.Junk(3).Add(holds).Add(b).Junk(30).Add(c);
+    const int64_t junk = at(p, 1) + size(b);
+    cases.push_back(
+        {"a first item the repaired packet would not lead to again",
+         p,
+         {Repair{K::kSkip, 1, at(p, 0), 0, 0, 0, {}},
+          Repair{K::kBlank, junk, junk + 30, 3, junk, 0, {}},
+          Repair{K::kBlankFirst, 1, at(p, 1), 1, 1, 0,
+                 GivenUpItem{1, at(p, 0), size(holds), 2, 0, false}}}});
+  }
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    t.keys.Type("y");  // load it anyway, when the first item is invalid
+    ASSERT_TRUE(Load(k.packet));
+    ASSERT_EQ(log.repairs.size(), k.want.size());
+    for (size_t i = 0; i < k.want.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Repair& got = log.repairs[i];
+      const Repair& want = k.want[i];
+      EXPECT_EQ(got.kind, want.kind);
+      EXPECT_EQ(got.from, want.from);
+      EXPECT_EQ(got.to, want.to);
+      EXPECT_EQ(got.item, want.item);
+      EXPECT_EQ(got.blanked_at, want.blanked_at);
+      EXPECT_EQ(got.grows_by, want.grows_by);
+      ASSERT_EQ(got.given_up.has_value(), want.given_up.has_value());
+      if (want.given_up) {
+        EXPECT_EQ(got.given_up->number, want.given_up->number);
+        EXPECT_EQ(got.given_up->position, want.given_up->position);
+        EXPECT_EQ(got.given_up->size, want.given_up->size);
+        EXPECT_EQ(got.given_up->main_type, want.given_up->main_type);
+        EXPECT_EQ(got.given_up->was_blanked, want.given_up->was_blanked);
+      }
+    }
+    t.keys.Type("y");
+    EXPECT_TRUE(RepairIsFinal());
+  }
+}
+
 }  // namespace
 }  // namespace vx2

@@ -293,17 +293,26 @@ TEST_F(ScanTest, CutLastItemIsTruncatedToTheEnd) {
   EXPECT_EQ(t.app.pkt.current, 1);
 }
 
-// Fewer than 24 bytes left: the blanked header still goes in whole.
+// Fewer than 24 bytes left after the last item, down to a single byte: the
+// blanked header still goes in whole, and the file grows to hold it.
 TEST_F(ScanTest, ShortTailGetsAWholeBlankedHeader) {
   const std::string a = Item("first").Bytes();
-  ASSERT_TRUE(Run(Join({a, Junk(10)})));
-  const auto idx = Index();
-  ASSERT_EQ(idx.size(), 2u);
-  const int32_t at = static_cast<int32_t>(1 + a.size());
-  EXPECT_EQ(idx[1].text_length, 0);
-  EXPECT_EQ(Packet(), Join({a, BlankedHeader(kHost, 0, StampAt(at))}));
-  EXPECT_TRUE(
-      Logged("Unable to recover!  Truncating here [24 bytes skipped]."));
+  for (size_t tail : {size_t{1}, size_t{2}, size_t{10}, size_t{23}}) {
+    SCOPED_TRACE(tail);
+    t.console.out.clear();
+    ASSERT_TRUE(Run(Join({a, Junk(tail)})));
+    const auto idx = Index();
+    ASSERT_EQ(idx.size(), 2u);
+    const int32_t at = static_cast<int32_t>(1 + a.size());
+    EXPECT_EQ(idx[1].position, at);
+    EXPECT_EQ(idx[1].text_length, 0);
+    EXPECT_EQ(idx[1].flags, 4);
+    EXPECT_EQ(t.app.counts.recovery_deleted, 1);
+    EXPECT_EQ(Packet(), Join({a, BlankedHeader(kHost, 0, StampAt(at))}));
+    EXPECT_TRUE(Logged("Item #2 appears to be invalid - Recovering"));
+    EXPECT_TRUE(
+        Logged("Unable to recover!  Truncating here [24 bytes skipped]."));
+  }
 }
 
 // Blanked headers whose sizes are below 24 must not move the scan back or
