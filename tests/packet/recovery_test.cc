@@ -322,17 +322,6 @@ TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
   // Filler of other software, with a minor type the pre-scan sets to 0.
   Item filler = fixture::BlankedItem(9, 40, 1700000000);
   filler.minor_type = 3;
-  // A first item whose text ends with a header that claims the rest of its
-  // text and all of b: once the junk after b is a blanked item, the search
-  // over the bytes before a would take that header rather than a.
-  Item holds = fixture::GoodItem(5);
-  Item inner = fixture::GoodItem(6);
-  inner.text.clear();
-  inner.text_length = static_cast<int32_t>(16 + size(b));
-  const fixture::Bytes inner_head = inner.Header();
-  holds.text +=
-      std::string(inner_head.begin(), inner_head.end()) + std::string(16, 'z');
-
   struct Case {
     const char* name;
     Packet packet;
@@ -404,16 +393,15 @@ TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
                              GivenUpItem{1, at(p, 0), size(a), 2, 0, false}}}});
   }
   {
-    Packet p;
-    p.Junk(3).Add(holds).Add(b).Junk(30).Add(c);
-    const int64_t junk = at(p, 1) + size(b);
+    const Packet p = fixture::FirstItemReadOtherwise();
+    const int64_t junk = at(p, 2) - 30;
     cases.push_back(
         {"a first item the repaired packet would not lead to again",
          p,
          {Repair{K::kSkip, 1, at(p, 0), 0, 0, 0, {}},
           Repair{K::kBlank, junk, junk + 30, 3, junk, 0, {}},
           Repair{K::kBlankFirst, 1, at(p, 1), 1, 1, 0,
-                 GivenUpItem{1, at(p, 0), size(holds), 2, 0, false}}}});
+                 GivenUpItem{1, at(p, 0), at(p, 1) - at(p, 0), 2, 0, false}}}});
   }
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
