@@ -231,6 +231,10 @@ TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
   Item last;
   last.to_user = 200;
   last.text = "x";
+  // The highest main type, with no rule of its own.
+  Item highest = last;
+  highest.main_type = 64;
+  highest.to_user = 1;
   Item before;
   before.text = "before the junk";
   Item next;
@@ -244,6 +248,7 @@ TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
       {"a plain item", plain, false},
       {"an item whose first bytes pass as no main type", odd, false},
       {"a short last item to user 200", last, true},
+      {"a short last item of main type 64", highest, true},
   };
   for (const Variant& v : variants) {
     for (size_t junk = 1; junk <= 48; ++junk) {
@@ -358,14 +363,33 @@ TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
                              GivenUpItem{2, at(p, 1), size(b), 2, 0, false}}}});
   }
   {
+    // The item it ends in is followed by an item of a header alone, the
+    // last of the file.
+    Item header_only = fixture::GoodItem(7);
+    header_only.text.clear();
     Packet p;
-    p.Add(a).Junk(false_header.Header()).Add(b).Add(c);
+    p.Add(a).Junk(false_header.Header()).Add(b).Add(c).Add(header_only);
     const int64_t f = at(p, 0) + size(a);
     cases.push_back(
         {"a header that claims the items after it",
          p,
          {Repair{K::kGiveUpPrevious, f, f + 24, 2, f, 0,
                  GivenUpItem{2, f, 24 + size(b) + 10, 2, 0, false}}}});
+  }
+  {
+    // Its text ends with two items that end where it ends: a packet sent
+    // on inside an item is no reason to give the item up.
+    Item carrier = fixture::GoodItem(8);
+    for (int n : {9, 10}) {
+      const fixture::Bytes inner = fixture::GoodItem(n).Encode();
+      carrier.text += std::string(inner.begin(), inner.end());
+    }
+    Packet p;
+    p.Add(carrier).Junk(30).Add(b);
+    const int64_t from = at(p, 0) + size(carrier);
+    cases.push_back({"an item that carries items in its text, then junk",
+                     p,
+                     {Repair{K::kBlank, from, from + 30, 2, from, 0, {}}}});
   }
   {
     Packet p;

@@ -145,6 +145,30 @@ TEST_F(ScanTest, ValidPacketIsIndexedAndLeftAlone) {
   EXPECT_EQ(t.Text(9, 18, 21), "3" + std::string(20, ' '));
 }
 
+// The age cache in whole hours: a half hour rounds to the even hour.
+TEST_F(ScanTest, AgeCacheRoundsHalfHoursToEven) {
+  t.clock.step_ms = 0;
+  const int64_t now = t.clock.Peek() / 1000;
+  struct Case {
+    int64_t seconds;
+    uint16_t hours;
+  };
+  const Case cases[] = {{0, 0},    {5399, 1}, {5400, 2},
+                        {5401, 2}, {9000, 2}, {9001, 3}};
+  std::string bytes;
+  for (const Case& c : cases) {
+    RawItem item = Item("aged");
+    item.stamp = static_cast<uint32_t>(now - c.seconds);
+    bytes += item.Bytes();
+  }
+  ASSERT_TRUE(Run(bytes));
+  const auto idx = Index();
+  ASSERT_EQ(idx.size(), std::size(cases));
+  for (size_t i = 0; i < idx.size(); ++i) {
+    EXPECT_EQ(idx[i].age, cases[i].hours) << cases[i].seconds << " seconds";
+  }
+}
+
 TEST_F(ScanTest, ProgressRowMovesOnTallScreens) {
   t.app.scr.lines = 50;
   ASSERT_TRUE(Run(Join({Item("a").Bytes(), Item("b").Bytes()})));
@@ -377,6 +401,11 @@ TEST_F(ScanTest, AskedRepairWithoutSafetyRepairs) {
 TEST_F(ScanTest, InvalidFirstItemIsLoadedOnlyWhenTheOperatorSaysSo) {
   const std::string bytes = Join({Junk(10), Item("first").Bytes()});
   t.keys.Type("n");
+  EXPECT_FALSE(Run(bytes));
+  ExpectClosed();
+  EXPECT_EQ(Packet(), bytes);
+  // Enter takes the default answer, no.
+  t.keys.Type("\r");
   EXPECT_FALSE(Run(bytes));
   ExpectClosed();
   EXPECT_EQ(Packet(), bytes);
