@@ -172,6 +172,52 @@ TEST_F(CheckReportTest, TheReportNamesTheItemsARepairGivesUp) {
   for (const std::string& line : wanted) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   }
+  // The census counts the first item as the blanked item it became: the
+  // second and third items are mail, the first and the junk after the
+  // second are blanked.
+  const CheckReport again = Run({packets.path()});
+  const PacketReport& p3 = Packet(again, "P3.NET");
+  std::vector<std::pair<uint32_t, int64_t>> types;
+  for (const TypeRow& t : p3.types) types.emplace_back(t.main_type, t.count);
+  EXPECT_EQ(types,
+            (std::vector<std::pair<uint32_t, int64_t>>{{2, 2}, {65535, 2}}));
+}
+
+// The bytes before the first item stay as they are, and are reported so,
+// unless a blanked item from position 1 takes them in; a blanked item of
+// other software is made plain filler wherever it is, the first item too.
+TEST_F(CheckReportTest, WhatBecomesOfTheBytesBeforeTheFirstItem) {
+  const fixture::Item a = fixture::GoodItem(1);
+  const fixture::Item b = fixture::GoodItem(2);
+  fixture::Item filler = fixture::BlankedItem(9, 40, 1700000000);
+  filler.minor_type = 3;
+  fixture::Packet stay, taken_in, normalized;
+  stay.Junk(10).Add(a).Junk(30).Add(b);
+  taken_in.Junk(10).Add(a).Junk(5).Add(b);
+  normalized.Add(filler).Add(a);
+  test::TempDir packets;
+  fixture::WriteFile(packets.File("P1.NET"), stay.bytes());
+  fixture::WriteFile(packets.File("P2.NET"), taken_in.bytes());
+  fixture::WriteFile(packets.File("P3.NET"), normalized.bytes());
+  const CheckReport r = Run({packets.path()});
+  struct Case {
+    const char* file;
+    std::vector<Action> actions;
+    bool first_item_invalid;
+  };
+  const Case cases[] = {
+      {"P1.NET", {Action::kSkip, Action::kBlank}, true},
+      {"P2.NET", {Action::kBlankPrevious}, true},
+      {"P3.NET", {Action::kNormalize}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const PacketReport& p = Packet(r, c.file);
+    std::vector<Action> actions;
+    for (const Stretch& s : p.damage) actions.push_back(s.action);
+    EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(p.first_item_invalid, c.first_item_invalid);
+  }
 }
 
 TEST_F(CheckReportTest, UnknownDestinationsAndItemsByType) {
