@@ -226,11 +226,19 @@ TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
   odd.to_user = 0;
   odd.from_node = 500;
   odd.from_user = 100;
-  // The last item, short, to a user whose number has its low byte's top bit
-  // set.
+  // The last item, short, from a node and to a user whose numbers have
+  // their low byte's top bit set.
   Item last;
+  last.from_node = 200;
   last.to_user = 200;
   last.text = "x";
+  // The last item, a header alone: it starts at the last position a
+  // header can.
+  Item header_only;
+  header_only.text.clear();
+  // A text of more than 255 bytes.
+  Item long_text;
+  long_text.text.assign(300, 'q');
   // The highest main type, with no rule of its own.
   Item highest = last;
   highest.main_type = 64;
@@ -247,7 +255,9 @@ TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
   const Variant variants[] = {
       {"a plain item", plain, false},
       {"an item whose first bytes pass as no main type", odd, false},
-      {"a short last item to user 200", last, true},
+      {"a short last item from node 200 to user 200", last, true},
+      {"a last item of a header alone", header_only, true},
+      {"an item of 300 text bytes", long_text, false},
       {"a short last item of main type 64", highest, true},
   };
   for (const Variant& v : variants) {
@@ -272,6 +282,25 @@ TEST_F(RecoveryTest, AGoodItemAfterJunkOfAnyLengthIsKept) {
                        {{at, static_cast<int64_t>(v.item.Encode().size())}}),
                 1u);
     }
+  }
+}
+
+// An item after junk, of every size over two of the search's blocks of 16
+// positions: the search inside what it claims ends where its item ends, and
+// the item after it is not taken in its place.
+TEST_F(RecoveryTest, AGoodItemAfterJunkIsKeptWhateverItsSize) {
+  for (size_t text = 0; text < 32; ++text) {
+    SCOPED_TRACE(text);
+    Item found;
+    found.text.assign(text, 'f');
+    Packet p;
+    p.Add(fixture::GoodItem(1)).Junk(30).Add(found).Add(fixture::GoodItem(2));
+    ASSERT_TRUE(Load(p));
+    const std::vector<IndexRecord> got = Records();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[2].position, p.positions()[1]);
+    EXPECT_EQ(got[2].flags, 0);
+    EXPECT_EQ(got[3].flags, 0);
   }
 }
 
@@ -377,6 +406,45 @@ TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
                  GivenUpItem{2, f, 24 + size(b) + 10, 2, 0, false}}}});
   }
   {
+    Packet p;
+    p.Add(a).Junk(false_header.Header()).Add(b).Add(c);
+    const int64_t f = at(p, 0) + size(a);
+    cases.push_back(
+        {"a header that claims the items after it, to the end of the file",
+         p,
+         {Repair{K::kGiveUpPrevious, f, f + 24, 2, f, 0,
+                 GivenUpItem{2, f, 24 + size(b) + 10, 2, 0, false}}}});
+  }
+  {
+    Item one_more = fixture::GoodItem(12);
+    one_more.text_length = static_cast<int32_t>(one_more.text.size()) + 1;
+    Packet p;
+    p.Add(a).Add(one_more).Add(b).Add(c);
+    cases.push_back(
+        {"an item whose text length is one too large",
+         p,
+         {Repair{K::kGiveUpPrevious, at(p, 1), at(p, 2), 2, at(p, 1), 0,
+                 GivenUpItem{2, at(p, 1), size(one_more) + 1, 2, 0, false}}}});
+  }
+  {
+    // After junk, a header that claims exactly the two items after it, the
+    // second a header alone at the end of the file.
+    Item last = fixture::GoodItem(13);
+    last.text.clear();
+    const Item claims = [&] {
+      Item h = fixture::GoodItem(14);
+      h.text.clear();
+      h.text_length = static_cast<int32_t>(size(b) + 24);
+      return h;
+    }();
+    Packet p;
+    p.Add(a).Junk(11).Junk(claims.Header()).Add(b).Add(last);
+    const int64_t from = at(p, 0) + size(a);
+    cases.push_back({"a header after junk that claims the last two items",
+                     p,
+                     {Repair{K::kBlank, from, at(p, 1), 2, from, 0, {}}}});
+  }
+  {
     // Its text ends with two items that end where it ends: a packet sent
     // on inside an item is no reason to give the item up.
     Item carrier = fixture::GoodItem(8);
@@ -454,6 +522,54 @@ TEST_F(RecoveryTest, EachRepairIsReportedWithTheItemItGivesUp) {
     t.keys.Type("y");
     EXPECT_TRUE(RepairIsFinal());
   }
+}
+
+// On the full screen the recovery's lines go to the message lines: the
+// question about repairs on line 1 with its note on line 2, then each
+// repair's lines on line 2.
+TEST_F(RecoveryTest, TheRecoverysLinesGoToTheMessageLines) {
+  t.FullScreen();
+  t.app.set.auto_repair = AutoRepair::kAsk;
+  std::string noted;  // line 2 while the question waits
+  const std::string recovering = "Item #2 appears to be invalid - Recovering";
+  std::string searched;  // line 2 while a long stretch is searched
+  t.display.on_present = [&](const CellScreen&) {
+    if (t.Text(21, 6, 14) == "Errors detecte") noted = t.Text(22, 6, 45);
+    if (t.Text(22, 6, 6) == "Item #")
+      searched = t.Text(22, 6, static_cast<int>(recovering.size()));
+  };
+  const Item a = fixture::GoodItem(1);
+  const Item b = fixture::GoodItem(2);
+  Packet short_junk, long_junk, tail;
+  short_junk.Add(a).Add(b).Junk(5).Add(a);
+  // Long enough for the search to show its progress on the way.
+  long_junk.Add(a).Junk(200000).Add(b);
+  tail.Add(a).Junk(3);
+  const int64_t after = long_junk.positions()[1];
+  struct Case {
+    const char* name;
+    const Packet& packet;
+    std::string line2;
+  };
+  const Case cases[] = {
+      {"short junk", short_junk,
+       "    Notice: Item #2 has been deleted by error recovery!"},
+      {"long junk", long_junk,
+       "    Recovery successful @" + std::to_string(after) +
+           " [200000 bytes skipped]."},
+      {"a short tail", tail,
+       "Unable to recover!  Truncating here [24 bytes skipped]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    noted.clear();
+    t.keys.Type("y");
+    ASSERT_TRUE(Load(c.packet));
+    EXPECT_EQ(noted, "[Answering NO will abort loading this packet]");
+    EXPECT_EQ(t.Text(21, 6, 19), "Pre-scanning P1.NET");
+    EXPECT_EQ(t.Text(22, 6, static_cast<int>(c.line2.size())), c.line2);
+  }
+  EXPECT_EQ(searched, recovering);
 }
 
 }  // namespace
