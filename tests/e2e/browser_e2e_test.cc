@@ -209,15 +209,7 @@ TEST_F(BrowserE2eTest, ARepairInTheViewerIsMadeOnceForGood) {
   WaitForBrowser();
   // Item 1 took in the short noise after it, the long noise and the stray
   // byte became blanked items of their own: three items count as deleted.
-  tmux.Keys("M-x");
-  ASSERT_TRUE(tmux.WaitForText("3 items will be PERMANENTLY deleted!"))
-      << tmux.Screen();
-  tmux.Type("y");
-  ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))
-      << tmux.Screen();
-  tmux.Type("n");
-  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
-  EXPECT_EQ(tmux.ExitStatus(), 0);
+  ExitWithoutRewrite("3 items");
 
   // The stray byte's blanked item has its header whole.
   const Bytes repaired = ReadBytes(dir, packet_file);
