@@ -13,7 +13,7 @@
 #include <fstream>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/scan.h"
 
 extern char** environ;

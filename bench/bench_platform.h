@@ -14,7 +14,7 @@
 #include "fixtures/packet_items.h"
 #include "platform/posix_file_services.h"
 #include "platform/system_clock.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::bench {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "bench_platform.h"
+#include "extractview/extract.h"
+#include "files/file_access.h"
 #include "fixtures/packet_items.h"
-#include "items/file_access.h"
-#include "output/extract.h"
 #include "packet/scan.h"
 
 namespace vx2::bench {

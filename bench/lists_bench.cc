@@ -26,7 +26,7 @@
 #include "fixtures/packet_items.h"
 #include "netdata/summary_rows.h"
 #include "packet/scan.h"
-#include "select/item_list.h"
+#include "selectview/item_list.h"
 #include "ui/exit.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"

@@ -11,7 +11,7 @@
 #include "fixtures/node_records.h"
 #include "fixtures/write_file.h"
 #include "netdata/node_database.h"
-#include "netdata/nonex_list.h"
+#include "netview/nonex_list.h"
 
 int main() {
   using namespace vx2::bench;

@@ -10,7 +10,24 @@
 //   figure getitem_per_s     random GetItem calls per second, over far more
 //                            items than the head cache keeps
 //
-// VX2_BENCH_MIB sets the size of the big packet (default 256).
+// Packets of one kind of item each, against the sequential read of the
+// same file and against the two walks over the headers alone
+// (header_walk.h): ROW is 45 (45-byte items), 500, 4k, 32k (32,791 bytes,
+// the largest a plain item can be), 64k (blanked items) and mix (items of
+// 144 to 2043 bytes, some with lists).
+//
+//   figure scanROW_vs_read       read time / pre-scan time
+//   figure walkROW_window_vs_read read time / walk in 128 KiB windows
+//   figure walkROW_pread_vs_read read time / walk reading each header alone
+//   figure scan_first_vs_again   the first pre-scan in the process / a
+//                                later one of the same packet (<= 1.2)
+//   figure scan_crossover_kib    the item size above which reading each
+//                                header alone beats reading the windows
+//
+// VX2_BENCH_MIB sets the size of the big packets (default 256);
+// VX2_BENCH_ROW=45 (or another row) runs only that row's pre-scans, over and
+// over, for a profiler.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +36,7 @@
 
 #include "bench_platform.h"
 #include "fixtures/packet_items.h"
+#include "header_walk.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
 
@@ -51,6 +69,171 @@ double TimeScan(BenchApp& b, const std::string& dir, const std::string& file) {
   return t;
 }
 
+// Writes `item` over and over until the file holds about `bytes` bytes;
+// returns the item count.
+int64_t WriteSameItems(const std::string& path, int64_t bytes,
+                       const fixture::Item& item) {
+  const fixture::Bytes one = item.Encode();
+  std::vector<char> chunk;
+  while (chunk.size() < (size_t{1} << 20)) {
+    chunk.insert(chunk.end(), one.begin(), one.end());
+  }
+  const int64_t per_chunk = static_cast<int64_t>(chunk.size() / one.size());
+  std::ofstream out(path, std::ios::binary);
+  int64_t items = 0;
+  for (int64_t done = 0; done < bytes; done += chunk.size()) {
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    items += per_chunk;
+  }
+  return items;
+}
+
+fixture::Item ItemOfSize(size_t size) {
+  fixture::Item item;
+  item.text.assign(size - fixture::kItemHeaderSize, 't');
+  return item;
+}
+
+// Items of 144 to 2043 bytes, one in eight with a list of three nodes.
+int64_t WriteMixedItems(const std::string& path, int64_t bytes) {
+  std::mt19937 rng(5);
+  return WritePacket(path, bytes, INT64_MAX, [&](int64_t) {
+    fixture::Item item;
+    size_t size = 144 + rng() % (2043 - 144 + 1);
+    if (rng() % 8 == 0) {
+      item.main_type = 28;  // a type that may carry a destination list
+      item.To({3, 4, 5});
+      size -= 6;
+    }
+    item.text.assign(size - fixture::kItemHeaderSize, 'm');
+    return item;
+  });
+}
+
+// One row: the pre-scan, the read and both header walks of one packet,
+// each at its best of a few rounds taken by turns.
+void RowFigures(BenchApp& b, const std::string& dir, const std::string& file,
+                const std::string& row, int64_t items) {
+  const std::string path = dir + file;
+  TimeSequentialRead(path);  // every run starts from the page cache
+  double read_t = 1e9, scan_t = 1e9, window_t = 1e9, pread_t = 1e9;
+  int64_t walked = 0;
+  for (int round = 0; round < 3; ++round) {
+    read_t = std::min(read_t, TimeSequentialRead(path));
+    scan_t = std::min(scan_t, TimeScan(b, dir, file));
+    CloseScanned(b.app);
+    window_t = std::min(window_t, TimeIt([&] {
+                          walked = WalkWindows(path, size_t{128} << 10);
+                        }));
+    pread_t = std::min(pread_t, TimeIt([&] { WalkHeaders(path); }));
+  }
+  std::fprintf(stderr,
+               "%s: %lld items (%lld walked), read %.4f s, pre-scan %.4f s, "
+               "walks %.4f s and %.4f s\n",
+               row.c_str(), static_cast<long long>(items),
+               static_cast<long long>(walked), read_t, scan_t, window_t,
+               pread_t);
+  Figure("scan" + row + "_vs_read", read_t / scan_t);
+  Figure("walk" + row + "_window_vs_read", read_t / window_t);
+  Figure("walk" + row + "_pread_vs_read", read_t / pread_t);
+}
+
+// The first pre-scan of this process against later ones of the same
+// packet of 45-byte items, then that packet's row. Runs before any other
+// pre-scan of the process.
+void FirstAndSmallRows(BenchApp& b, const std::string& dir, int64_t bytes) {
+  const int64_t items = WriteSameItems(dir + "P45.NET", bytes, ItemOfSize(45));
+  TimeSequentialRead(dir + "P45.NET");
+  const double first = TimeScan(b, dir, "P45.NET");
+  CloseScanned(b.app);
+  double again = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    again = std::min(again, TimeScan(b, dir, "P45.NET"));
+    CloseScanned(b.app);
+  }
+  std::fprintf(stderr, "first pre-scan %.4f s, again %.4f s\n", first, again);
+  Figure("scan_first_vs_again", first / again);
+  RowFigures(b, dir, "P45.NET", "45", items);
+  std::remove((dir + "P45.NET").c_str());
+}
+
+struct Row {
+  const char* name;
+  fixture::Item item;
+};
+const Row kRows[] = {
+    {"45", ItemOfSize(45)},
+    {"500", ItemOfSize(500)},
+    {"4k", ItemOfSize(4096)},
+    {"32k", ItemOfSize(fixture::kItemHeaderSize + 32767)},
+    {"64k", fixture::BlankedItem(1, 65536 - fixture::kItemHeaderSize, 0)},
+};
+
+void OtherRows(BenchApp& b, const std::string& dir, int64_t bytes) {
+  for (const Row& r : kRows) {
+    if (std::string(r.name) == "45") continue;  // the first row
+    const int64_t items = WriteSameItems(dir + "PROW.NET", bytes, r.item);
+    RowFigures(b, dir, "PROW.NET", r.name, items);
+  }
+  const int64_t items = WriteMixedItems(dir + "PROW.NET", bytes);
+  RowFigures(b, dir, "PROW.NET", "_mix", items);
+  std::remove((dir + "PROW.NET").c_str());
+}
+
+// Twenty pre-scans of one row's packet, for a profiler.
+int ProfileRow(BenchApp& b, const std::string& dir, const std::string& row,
+               int64_t bytes) {
+  const std::string path = dir + "PROW.NET";
+  if (row == "_mix") {
+    WriteMixedItems(path, bytes);
+  } else {
+    const Row* r = std::find_if(std::begin(kRows), std::end(kRows),
+                                [&](const Row& x) { return x.name == row; });
+    if (r == std::end(kRows)) return 2;
+    WriteSameItems(path, bytes, r->item);
+  }
+  double best = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    best = std::min(best, TimeScan(b, dir, "PROW.NET"));
+    CloseScanned(b.app);
+  }
+  std::fprintf(stderr, "best pre-scan %.4f s\n", best);
+  return 0;
+}
+
+// The item size from which reading each header alone is faster than
+// reading the windows, by the walks over packets of one item size each.
+void Crossover(const std::string& dir, int64_t bytes) {
+  const size_t sizes[] = {2048,  4096,  6144,  8192,  10240,
+                          12288, 16384, 20480, 24576, 32791};
+  double below = 0, ratio_below = 0;
+  double crossover = -1;
+  for (const size_t size : sizes) {
+    const std::string path = dir + "PX.NET";
+    WriteSameItems(path, bytes, ItemOfSize(size));
+    TimeSequentialRead(path);
+    const double window_t = BestOf(5, [&] {
+      return TimeIt([&] { WalkWindows(path, size_t{128} << 10); });
+    });
+    const double pread_t =
+        BestOf(5, [&] { return TimeIt([&] { WalkHeaders(path); }); });
+    const double ratio = window_t / pread_t;
+    std::fprintf(stderr, "items of %zu bytes: windows %.4f s, headers %.4f s\n",
+                 size, window_t, pread_t);
+    if (crossover < 0 && ratio >= 1) {
+      // Where the ratio passes 1, between this size and the last.
+      crossover = below == 0
+                      ? static_cast<double>(size)
+                      : below + (static_cast<double>(size) - below) *
+                                    (1 - ratio_below) / (ratio - ratio_below);
+    }
+    below = static_cast<double>(size);
+    ratio_below = ratio;
+  }
+  std::remove((dir + "PX.NET").c_str());
+  Figure("scan_crossover_kib", crossover / 1024);
+}
+
 }  // namespace
 }  // namespace vx2::bench
 
@@ -64,6 +247,13 @@ int main() {
   b.app.host.sharing = true;
   b.app.set.auto_repair = vx2::AutoRepair::kYes;
   b.app.pkt.host_node = 1;
+
+  if (const char* row = std::getenv("VX2_BENCH_ROW")) {
+    return ProfileRow(b, d, row, mib << 20);
+  }
+  FirstAndSmallRows(b, d, mib << 20);
+  OtherRows(b, d, mib << 20);
+  Crossover(d, std::min<int64_t>(mib, 64) << 20);
 
   // The big valid packet.
   int64_t items = 0;

@@ -18,10 +18,10 @@
 
 #include "bench_platform.h"
 #include "bench_terminal.h"
+#include "files/file_access.h"
 #include "fixtures/node_records.h"
 #include "fixtures/packet_items.h"
 #include "fixtures/write_file.h"
-#include "items/file_access.h"
 #include "netdata/node_database.h"
 #include "packet/scan.h"
 #include "startup/browser_keys.h"

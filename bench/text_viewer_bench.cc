@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench_platform.h"
-#include "items/ansi_print.h"
-#include "items/file_access.h"
-#include "items/text_viewer.h"
+#include "files/file_access.h"
+#include "itemview/ansi_print.h"
+#include "itemview/text_viewer.h"
 #include "packet/scan.h"
 
 namespace {

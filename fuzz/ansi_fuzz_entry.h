@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "items/ansi_music.h"
-#include "items/ansi_print.h"
-#include "items/text_status_line.h"
+#include "itemview/ansi_print.h"
+#include "itemview/text_status_line.h"
 #include "quiet_platform.h"
+#include "ui/ansi_music.h"
 
 namespace vx2 {
 

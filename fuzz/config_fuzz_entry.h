@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/host_config.h"
 #include "fuzz_rig.h"
 #include "platform/bytes.h"
-#include "startup/host_config.h"
 #include "ui/exit.h"
 
 namespace vx2 {

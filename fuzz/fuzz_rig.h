@@ -28,7 +28,7 @@
 #include "platform/error_numbers.h"
 #include "platform/posix_file_services.h"
 #include "quiet_platform.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace vx2::fuzz {

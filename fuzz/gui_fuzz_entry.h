@@ -62,8 +62,10 @@ inline bool GuiFuzzOne(const uint8_t* data, size_t size) {
   try {
     LoadATable(app);
   } catch (const ProgramExit& e) {
-    // Refused in order.
-    if (e.code != 0) return fuzz::Fail("the program ended with an error");
+    // Refused in order: a file it cannot use is a failed start.
+    if (e.code != kExitFailure) {
+      return fuzz::Fail("the program ended other than by refusing the file");
+    }
     if (!f.StayedInside()) return fuzz::Fail("a file outside was changed");
     return true;
   }

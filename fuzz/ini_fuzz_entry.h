@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings_reader.h"
+#include "config/settings_writer.h"
 #include "fuzz_rig.h"
-#include "output/settings_writer.h"
-#include "startup/settings_reader.h"
 #include "ui/exit.h"
 
 namespace vx2 {

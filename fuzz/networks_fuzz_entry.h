@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_access.h"
 #include "fuzz_rig.h"
-#include "items/file_access.h"
 #include "packet/find_packs.h"
-#include "packet/select_packet.h"
+#include "packetview/select_packet.h"
 #include "ui/exit.h"
 
 namespace vx2 {

@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "fuzz_rig.h"
-#include "netdata/net_list.h"
 #include "netdata/node_database.h"
-#include "netdata/node_detail.h"
+#include "netview/net_list.h"
+#include "netview/node_detail.h"
 #include "ui/exit.h"
 
 namespace vx2 {

@@ -17,14 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fuzz_rig.h"
-#include "items/ext_item_viewer.h"
-#include "items/file_access.h"
-#include "items/header_panel.h"
 #include "items/index_record.h"
 #include "items/item_access.h"
 #include "items/item_types.h"
-#include "items/text_viewer.h"
+#include "itemview/ext_item_viewer.h"
+#include "itemview/header_panel.h"
+#include "itemview/text_viewer.h"
 #include "packet/item_header.h"
 #include "packet/rewrite.h"
 #include "packet/scan.h"

@@ -10,7 +10,7 @@
 
 #include "platform/posix_file_services.h"
 #include "platform/process_environment.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::quiet {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fuzz_rig.h"
-#include "items/file_access.h"
 #include "items/index_record.h"
 #include "packet/item_header.h"
 #include "packet/repair.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "fuzz_rig.h"
-#include "items/sub_viewer.h"
+#include "itemview/sub_viewer.h"
 #include "netdata/node_database.h"
 #include "platform/bytes.h"
 #include "ui/exit.h"

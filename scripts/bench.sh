@@ -3,7 +3,7 @@
 # Each prints "figure NAME VALUE" lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh bench
 cmake -S . -B build-bench -G Ninja -DVX2_BENCH=ON -DVX2_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench

@@ -2,14 +2,23 @@
 # Installs the Debian packages the build and the tests need, when they are
 # missing and this user may install them; otherwise says what to install.
 # clang (for the fuzz targets) is optional: without it they are skipped.
-# With "viewer" only what building and running the viewer needs.
+# With "build" only what building (both programs, the resource file and
+# the user manual) and running the viewer needs; with "bench" also the
+# benchmarks' peers (libvterm).
 set -euo pipefail
-viewer=(g++ cmake ninja-build libncurses-dev)
-required=("${viewer[@]}" pkg-config libgtest-dev libgmock-dev tmux locales
-          nlohmann-json3-dev libcli11-dev python3 dpkg-dev)
+build=(g++ cmake ninja-build libncurses-dev nlohmann-json3-dev libcli11-dev
+       groff-base)
+# The tests: GoogleTest, tmux for the end-to-end runs, Python for reading
+# the JSON back, and for the package test cpack's file and dpkg-shlibdeps,
+# lintian, man, promtool (Debian's prometheus) and systemd-analyze.
+required=("${build[@]}" pkg-config libgtest-dev libgmock-dev tmux locales
+          python3 dpkg-dev file lintian man-db prometheus systemd)
 optional=(clang libclang-rt-dev)
-if [[ ${1:-} == viewer ]]; then
-  required=("${viewer[@]}")
+if [[ ${1:-} == bench ]]; then
+  required+=(libvterm-dev)
+fi
+if [[ ${1:-} == build ]]; then
+  required=("${build[@]}")
   optional=()
 fi
 
@@ -31,8 +40,10 @@ as_root() {
   fi
 }
 
+# Only what is asked for: prometheus would bring its node exporter along.
 install() {
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "$@"
 }
 
 mapfile -t missing < <(missing_of "${required[@]}")

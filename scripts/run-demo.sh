@@ -2,7 +2,7 @@
 # Builds the viewer and runs it in the bundled demo BBS directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh viewer
+scripts/deps.sh build
 build=${VX2_DEMO_BUILD:-build-demo}
 cmake -S . -B "$build" -G Ninja -DVX2_TESTS=OFF >/dev/null
 cmake --build "$build"

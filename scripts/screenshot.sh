@@ -5,7 +5,7 @@
 # library only). Needs tmux and python3 beside what the viewer needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh viewer
+scripts/deps.sh build
 for tool in tmux python3; do
   command -v "$tool" >/dev/null || {
     echo "Please install $tool" >&2

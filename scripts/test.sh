@@ -17,12 +17,29 @@ part() {
   shift
   if "$@"; then passed+=("$name"); else failed+=("$name"); fi
 }
+# A ctest run as one part; the tests it reports skipped (a tool they need
+# is missing here) are named among the skipped parts.
+logged_ctest() {
+  local log=$1
+  shift
+  ctest --test-dir "$build" --output-on-failure "$@" 2>&1 | tee "$log"
+}
+ctest_part() {
+  local name=$1 log
+  shift
+  log=$(mktemp)
+  part "$name" logged_ctest "$log" "$@"
+  local names
+  names=$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
+  if [[ -n $names ]]; then
+    skipped+=("$name: $(echo "$names" | paste -sd' ')")
+  fi
+  rm -f "$log"
+}
 # The end-to-end tests are the suites named ...E2eTest.
-part "unit tests" ctest --test-dir "$build" --output-on-failure \
-  -j"$(nproc)" -E 'E2eTest\.'
+ctest_part "unit tests" -j"$(nproc)" -E 'E2eTest\.'
 if command -v tmux >/dev/null; then
-  part "end-to-end tests" ctest --test-dir "$build" --output-on-failure \
-    -j"$(nproc)" -R 'E2eTest\.'
+  ctest_part "end-to-end tests" -j"$(nproc)" -R 'E2eTest\.'
 else
   skipped+=("end-to-end tests (tmux is missing)")
 fi

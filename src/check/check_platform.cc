@@ -1,6 +1,6 @@
 #include "check/check_platform.h"
 
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::check {
 

@@ -9,13 +9,13 @@
 
 #include "check/check_files.h"
 #include "check/headless.h"
+#include "config/host_config.h"
+#include "config/settings.h"
+#include "config/startup_state.h"
 #include "netdata/node_list.h"
 #include "platform/posix_file_services.h"
 #include "platform/process_environment.h"
 #include "platform/system_clock.h"
-#include "startup/host_config.h"
-#include "startup/settings.h"
-#include "startup/startup_state.h"
 
 namespace vx2 {
 struct App;

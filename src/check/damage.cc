@@ -5,7 +5,7 @@
 #include "items/index_record.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::check {
 namespace {

@@ -10,7 +10,7 @@
 #include "netdata/node_database.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::check {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "check/version.h"
-#include "startup/command_line.h"
+#include "config/command_line.h"
 
 namespace vx2::check {
 namespace {
@@ -25,8 +25,9 @@ constexpr char kFooter[] =
     "  1  a packet is damaged (the viewer's recovery repairs it), or names\n"
     "     destinations that its network's node list does not hold\n"
     "  2  something could not be read (an unreadable or busy packet, a\n"
-    "     missing path, NETWORKS.DAT or a node list), a repair failed, or\n"
-    "     the command line is wrong";
+    "     missing path, NETWORKS.DAT or a node list), a repair failed,\n"
+    "     the --prometheus file could not be written, or the command line\n"
+    "     is wrong";
 
 }  // namespace
 
@@ -49,6 +50,11 @@ int ParseOptions(int argc, const char* const* argv, int default_jobs,
   cli.add_option("-j,--jobs", options->jobs,
                  "Packets checked at once (default: cores)")
       ->check(CLI::Range(1, kMaxJobs));
+  cli.add_option("--prometheus", options->prometheus,
+                 "Also write the results to FILE in Prometheus's\n"
+                 "text format (node_exporter's textfile\n"
+                 "collector), replaced whole")
+      ->option_text("FILE");
   cli.add_flag("--repair", options->repair,
                "Repair each damaged packet as the viewer's\n"
                "pre-scan does with AUTO_REPAIR=YES, under\n"

@@ -14,6 +14,9 @@ struct Options {
   bool verbose = false;
   bool repair = false;
   int jobs = 1;
+  // --prometheus: the file for node_exporter's textfile collector; "" for
+  // none.
+  std::string prometheus;
 };
 
 // The exit statuses.

@@ -7,13 +7,13 @@
 
 #include "check/damage.h"
 #include "check/item_census.h"
-#include "items/file_access.h"
-#include "items/file_replacement.h"
+#include "files/file_access.h"
+#include "files/file_replacement.h"
 #include "packet/item_header.h"
 #include "packet/repair_log.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace vx2::check {

@@ -18,7 +18,7 @@ PacketReport CheckPacket(CheckPlatform& platform, const PacketJob& job);
 
 // Repairs the packet as the pre-scan with AUTO_REPAIR=YES does: under an
 // exclusive lock (a record lock and a flock), by the program's one
-// replacement of a file (items/file_replacement.h): the repaired packet
+// replacement of a file (files/file_replacement.h): the repaired packet
 // written whole to a temporary file beside it, given the packet's
 // permission bits, owner and group, flushed, and renamed over the packet
 // before the packet's lock is let go. A packet that cannot be locked is

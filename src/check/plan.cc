@@ -5,12 +5,12 @@
 #include <set>
 #include <system_error>
 
+#include "config/command_line.h"
+#include "config/host_config.h"
+#include "config/settings_reader.h"
 #include "netdata/node_database.h"
 #include "packet/find_packs.h"
-#include "startup/app.h"
-#include "startup/command_line.h"
-#include "startup/host_config.h"
-#include "startup/settings_reader.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace vx2::check {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2 {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/item_header.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2 {
 namespace {

@@ -3,13 +3,13 @@
 #include <array>
 #include <string_view>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 
 namespace vx2 {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/helpers.h"
-#include "items/keyboard.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/keyboard.h"
 #include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"

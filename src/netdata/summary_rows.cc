@@ -5,15 +5,15 @@
 #include <numeric>
 #include <optional>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
-#include "items/keyboard.h"
-#include "items/questions.h"
 #include "packet/item_header.h"
 #include "packet/packet_window.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
 
 namespace vx2 {

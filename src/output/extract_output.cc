@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/item_header.h"
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 
 namespace vx2 {
 namespace {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "items/file_access.h"
+#include "config/host_config.h"
+#include "files/file_access.h"
 #include "items/helpers.h"
 #include "packet/network_record.h"
 #include "packet/packet_messages.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
-#include "startup/host_config.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
 #include "ui/tones.h"

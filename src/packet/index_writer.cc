@@ -1,5 +1,6 @@
 #include "packet/index_writer.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "packet/item_header.h"
@@ -21,9 +22,20 @@ void IndexWriter::Expect(int64_t packet_length) {
   const int64_t records = packet_length / kHeaderSize + 2;
   try {
     records_.reserve(static_cast<size_t>(records) * kIndexRecordSize);
+    room_ = records_.data();
   } catch (const std::exception&) {
     // Only a guess: the records find room as they come.
   }
+  WarmAhead();
+}
+
+void IndexWriter::WarmAhead() {
+  // Memory that may move to a larger copy is not warmed: the old copy
+  // would be freed under the warmer.
+  if (room_ == nullptr || room_ != records_.data()) return;
+  const size_t room = records_.capacity();
+  warmer_.Advance(room_, std::min(room, records_.size() + kWriterReach),
+                  std::min(room, records_.size() + kWarmAhead));
 }
 
 int IndexWriter::Rewrite(int32_t n, const IndexRecord& record) {
@@ -51,6 +63,7 @@ int IndexWriter::Flush() {
       file_.WriteAt(static_cast<int64_t>(flushed_), records_.data() + flushed_,
                     records_.size() - flushed_);
   if (e == err::kNone) flushed_ = records_.size();
+  WarmAhead();
   return e;
 }
 

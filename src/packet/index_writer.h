@@ -1,6 +1,8 @@
 // Writes the item index during the pre-scan: records go into the index's
 // copy in memory (OpenPacket::index) and reach the file in large blocks, so
-// an item costs no system call.
+// an item costs no system call. The memory ahead of the records is made
+// resident before they reach it, so that the first load of a process
+// fills it as fast as a later one.
 #ifndef VX2_PACKET_INDEX_WRITER_H_
 #define VX2_PACKET_INDEX_WRITER_H_
 
@@ -10,6 +12,7 @@
 
 #include "items/index_record.h"
 #include "platform/file_services.h"
+#include "platform/page_warmer.h"
 
 namespace vx2 {
 
@@ -27,6 +30,11 @@ class IndexWriter {
     record.Encode(records_.data() + at);
     return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
   }
+  // Adds `count` records already encoded back to back.
+  int AppendEncoded(const uint8_t* bytes, size_t count) {
+    records_.insert(records_.end(), bytes, bytes + count * kIndexRecordSize);
+    return records_.size() - flushed_ >= kBlockBytes ? Flush() : 0;
+  }
   // Room for the records of a packet of this many bytes.
   void Expect(int64_t packet_length);
   // Replaces record n (1-based) that was appended before.
@@ -37,9 +45,20 @@ class IndexWriter {
   int Flush();
 
  private:
+  // Memory made resident ahead of the records, at most this far.
+  static constexpr size_t kWarmAhead = size_t{4} << 20;
+  // How far past the records the next appends may reach before one of
+  // them flushes: a block and one run of the pre-scan.
+  static constexpr size_t kWriterReach = kBlockBytes + (size_t{64} << 10);
+  void WarmAhead();
+
   PlatformFile& file_;
   std::vector<uint8_t>& records_;
   size_t flushed_ = 0;  // bytes of records_ already in the file
+  // The room Expect found, which the records never leave; none when it
+  // found none.
+  uint8_t* room_ = nullptr;
+  PageWarmer warmer_;
 };
 
 }  // namespace vx2

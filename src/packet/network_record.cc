@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "startup/app.h"
-#include "startup/host_config.h"
+#include "config/host_config.h"
+#include "ui/app.h"
 
 namespace vx2 {
 namespace {

@@ -1,7 +1,7 @@
 #include "packet/packet_messages.h"
 
 #include "items/helpers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

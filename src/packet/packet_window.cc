@@ -8,16 +8,20 @@
 namespace vx2 {
 
 PacketWindow::PacketWindow(PlatformFile& file, int64_t length,
-                           size_t window_size)
-    : file_(file), length_(length), buf_(window_size) {}
+                           size_t window_size, int64_t far_ahead)
+    : file_(file), length_(length), far_ahead_(far_ahead), buf_(window_size) {}
 
 int PacketWindow::Fill(int64_t offset, size_t n) {
   if (n > buf_.size()) buf_.resize(n);
+  // Past a big item only the piece at the new position is read.
+  const size_t span = offset - asked_ > far_ahead_
+                          ? std::min(std::max(n, kPieceSize), buf_.size())
+                          : buf_.size();
   start_ = offset;
   valid_ = 0;
   const int64_t in_file = std::max<int64_t>(0, length_ - offset);
   const size_t want = static_cast<size_t>(
-      std::min<int64_t>(in_file, static_cast<int64_t>(buf_.size())));
+      std::min<int64_t>(in_file, static_cast<int64_t>(span)));
   size_t have = 0;
   while (have < want) {
     size_t got = 0;

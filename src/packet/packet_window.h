@@ -1,7 +1,9 @@
 // A large read window over the packet file for the pre-scan: one read per
-// window instead of one per item or per tested position. Writes go to the
-// file at once and into the window, so what the scan reads is always what
-// the file holds.
+// window instead of one per item or per tested position. A position far
+// ahead of the last one asked for (past a big item) gets only the bytes
+// of a header read there: reading the bytes in between would cost more
+// than the call. Writes go to the file at once and into the window, so
+// what the scan reads is always what the file holds.
 #ifndef VX2_PACKET_PACKET_WINDOW_H_
 #define VX2_PACKET_PACKET_WINDOW_H_
 
@@ -16,9 +18,19 @@ namespace vx2 {
 class PacketWindow {
  public:
   static constexpr size_t kDefaultSize = size_t{128} << 10;
+  // From how far past the last position asked for a read takes only the
+  // piece at the new position: above about 10 KiB, reading one header
+  // (a system call) costs less than copying the bytes up to it, on 2 cores
+  // as on 15.
+  static constexpr int64_t kDefaultFarAhead = int64_t{12} << 10;
+  // What such a read takes: a header, a short list and a subtype name.
+  static constexpr size_t kPieceSize = 64;
+  // A distance that no position is ahead by: the window only.
+  static constexpr int64_t kNeverFar = INT64_MAX;
 
   PacketWindow(PlatformFile& file, int64_t length,
-               size_t window_size = kDefaultSize);
+               size_t window_size = kDefaultSize,
+               int64_t far_ahead = kDefaultFarAhead);
 
   int64_t Length() const { return length_; }
 
@@ -32,6 +44,7 @@ class PacketWindow {
                                start_ + static_cast<int64_t>(valid_)) {
       if (const int e = Fill(offset, n); e != 0) return e;
     }
+    asked_ = offset;
     const size_t at = static_cast<size_t>(offset - start_);
     *data = buf_.data() + at;
     *avail = valid_ - at;
@@ -50,9 +63,11 @@ class PacketWindow {
 
   PlatformFile& file_;
   int64_t length_;
+  int64_t far_ahead_;
   std::vector<uint8_t> buf_;
   int64_t start_ = 0;  // 0-based file offset of buf_[0]
   size_t valid_ = 0;   // bytes of buf_ that hold the file (or zero padding)
+  int64_t asked_ = 0;  // 0-based offset of the last position asked for
 };
 
 }  // namespace vx2

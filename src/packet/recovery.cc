@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "items/item_access.h"
-#include "items/line_editor.h"
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/line_editor.h"
 #include "ui/screens.h"
 
 namespace vx2 {

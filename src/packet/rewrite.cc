@@ -6,15 +6,15 @@
 #include <new>
 #include <string>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
-#include "items/file_replacement.h"
-#include "items/questions.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
+#include "files/file_replacement.h"
 #include "packet/item_header.h"
 #include "packet/rewrite_copy.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

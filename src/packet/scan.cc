@@ -1,12 +1,12 @@
 #include "packet/scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
 #include "items/item_access.h"
-#include "items/questions.h"
 #include "packet/index_writer.h"
 #include "packet/packet_window.h"
 #include "packet/recovery.h"
@@ -14,15 +14,21 @@
 #include "packet/validate.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 
 namespace vx2 {
 namespace {
 
-constexpr int kItemsPerTick = 64;  // items between looks at the keyboard
+// Items between looks at the keyboard: a look reads the clock, which costs
+// as much as taking a few small items.
+constexpr int kItemsPerTick = 1024;
+// Valid items taken straight from the window between two appends to the
+// index.
+constexpr int kRunItems = 256;
 constexpr uint8_t kCompressedMark[4] = {0xFE, 0xFF, 0xFE, 0xFF};
 
 void CloseBoth(App& app) {
@@ -107,18 +113,109 @@ void DescribeTested(App& app, const uint8_t* bytes) {
   WidenHeader(app.item);
 }
 
+// Whether an item may start at a position of a file of `length` bytes.
+// Positions count from 1: a single byte after the last item is looked at
+// too, and repaired as any tail shorter than a header is.
+inline bool MoreToScan(int64_t length, int64_t position) {
+  return position <= length;
+}
+
+// Takes up to `most` valid items from s.position on straight from the
+// window, as TakeItem takes them: every item whose header the window holds
+// except a blanked one (whose header may be written back) and a list of
+// one entry that lies past the window. Those and an invalid header are
+// left to the caller; so is a read error, which the caller meets again.
+// Returns the number taken, -1 when the scan must stop.
+template <bool kObserved>
+int TakeRun(ScanState& s, int most) {
+  const uint8_t* data = nullptr;
+  size_t avail = 0;
+  if (s.packet.Span(s.position, kHeaderSize, &data, &avail) != err::kNone) {
+    return 0;
+  }
+  App& app = s.app;
+  const int64_t length = s.packet.Length();
+  const int64_t base = s.position;
+  const int64_t end = base + static_cast<int64_t>(avail);
+  const int64_t stamp = s.stamp;
+  uint8_t records[kRunItems * kIndexRecordSize];
+  int64_t at = base;
+  int64_t last = s.previous;
+  int n = 0;
+  most = std::min(most, kRunItems);
+  while (n < most && at + kHeaderSize <= end && MoreToScan(length, at)) {
+    const uint8_t* b = data + (at - base);
+    ItemHeader h;
+    ItemHeader::Decode(b, &h);
+    if (h.main_type == kBlankedType || !CheckHeader(h, at, length).valid) {
+      break;
+    }
+    IndexRecord r;
+    r.destination = h.to_node;
+    if (h.dest_count == 1) {
+      if (at + kHeaderSize + 2 > end) break;
+      r.destination = GetU16(b + kHeaderSize);
+    } else if (h.dest_count > 1) {
+      r.destination = static_cast<uint16_t>(h.dest_count);
+    }
+    r.position = static_cast<int32_t>(at);
+    r.text_length = h.text_length;
+    r.main_type = h.main_type;
+    r.minor_type = h.minor_type;
+    r.from_node = h.from_node;
+    r.age = AgeCache(stamp, h.stamp);
+    last = at;
+    at += h.Size();
+    if constexpr (kObserved) {
+      // The observer reads the records taken before this one.
+      if (const int e = s.index.Append(r); e != err::kNone) {
+        s.Report(e);
+        return -1;
+      }
+      s.start = last;
+      s.previous = last;
+      s.position = at;
+      s.observer->Taken(s, ++app.pkt.item_count, h);
+    } else {
+      r.Encode(records + static_cast<size_t>(n) * kIndexRecordSize);
+    }
+    ++n;
+  }
+  if (n == 0) return 0;
+  if constexpr (!kObserved) {
+    if (const int e = s.index.AppendEncoded(records, static_cast<size_t>(n));
+        e != err::kNone) {
+      s.Report(e);
+      return -1;
+    }
+    app.pkt.item_count += n;
+  }
+  s.start = last;
+  s.previous = last;
+  s.position = at;
+  return n;
+}
+
 // The main loop over the items; false when loading is abandoned.
 bool ScanItems(ScanState& s) {
   App& app = s.app;
-  int ticks = 0;
+  int until_tick = kItemsPerTick;
   const uint8_t* bytes = nullptr;
-  // Positions count from 1: a single byte after the last item is looked at
-  // too, and repaired as any shorter tail than a header is.
-  while (s.position <= s.packet.Length()) {
-    if (++ticks == kItemsPerTick) {
-      ticks = 0;
+  while (MoreToScan(s.packet.Length(), s.position)) {
+    if (until_tick <= 0) {
+      until_tick = kItemsPerTick;
       s.Tick();
     }
+    const int run = s.observer != nullptr ? TakeRun<true>(s, until_tick)
+                                          : TakeRun<false>(s, until_tick);
+    if (run < 0) return false;
+    if (run > 0) {
+      until_tick -= run;
+      continue;
+    }
+    // One item that the run leaves: a blanked one, a list of one past the
+    // window, an invalid header or a read error.
+    --until_tick;
     s.start = s.position;
     if (const int e = s.packet.Fetch(s.start, kHeaderSize, &bytes);
         e != err::kNone) {

@@ -1,8 +1,8 @@
 #include "packet/scan_state.h"
 
-#include "items/keyboard.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
+#include "ui/keyboard.h"
 #include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"

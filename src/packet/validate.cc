@@ -1,10 +1,10 @@
 #include "packet/validate.h"
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/item_access.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 
 namespace vx2 {
 bool Validate(App& app, int16_t packet_fn, int64_t position) {

@@ -42,6 +42,32 @@ void CellScreen::Set(int row, int col, Cell cell) {
   ++version_;
 }
 
+void CellScreen::SetRun(int row, int col, const char* chars, int n,
+                        uint8_t attr) {
+  if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
+  n = std::min(n, kCols + 1 - col);
+  Cell* slot = &cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    const Cell cell{static_cast<uint8_t>(chars[i]), attr};
+    changed |= !(slot[i] == cell);
+    slot[i] = cell;
+  }
+  if (changed) ++version_;
+}
+
+void CellScreen::FillRun(int row, int col, int n, Cell cell) {
+  if (row < 1 || row > rows_ || col < 1 || col > kCols) return;
+  n = std::min(n, kCols + 1 - col);
+  Cell* slot = &cells_[static_cast<size_t>(row - 1) * kCols + (col - 1)];
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    changed |= !(slot[i] == cell);
+    slot[i] = cell;
+  }
+  if (changed) ++version_;
+}
+
 void CellScreen::Locate(int row, int col) {
   cur_row_ = std::clamp(row, 1, rows_);
   cur_col_ = std::clamp(col, 1, kCols);

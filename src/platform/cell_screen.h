@@ -47,6 +47,11 @@ class CellScreen {
   // on write and read back as a blank.
   Cell At(int row, int col) const;
   void Set(int row, int col, Cell cell);
+  // Writes n characters in one colour from a cell on, as n calls of Set
+  // would, but only inside the row: the rest of a longer run is ignored.
+  void SetRun(int row, int col, const char* chars, int n, uint8_t attr);
+  // Sets n cells of a row from a cell on to the same cell, as SetRun.
+  void FillRun(int row, int col, int n, Cell cell);
 
   // Current colour used by Print and Clear.
   void SetColor(int fg, int bg) { attr_ = MakeAttr(fg, bg); }

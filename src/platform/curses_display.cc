@@ -21,10 +21,14 @@
 namespace vx2 {
 namespace {
 
-// Both refusals start a line of their own: the console's last line may be
+// Each refusal starts a line of its own: the console's last line may be
 // a progress line that ends without one.
 constexpr char kNeedTerminal[] =
-    "\nVEXA-II needs a terminal for its full screen.\n";
+    "VEXA-II needs a terminal for its full screen.";
+constexpr char kUnknownTerminal[] =
+    "VEXA-II cannot use this terminal: unknown terminal type ";
+constexpr char kNoCursorControl[] =
+    "VEXA-II needs a terminal that can place the cursor; TERM=";
 constexpr char kTooSmall[] =
     "VEXA-II needs a terminal of at least 80 x 25 characters - please "
     "enlarge this window";
@@ -47,30 +51,48 @@ bool WindowSize(int* rows, int* cols) {
   return false;
 }
 
-[[noreturn]] void NoFullScreen() {
-  std::fputs(kNeedTerminal, stderr);
-  throw ProgramExit{1};
+[[noreturn]] void Refuse(const std::string& why) {
+  std::fprintf(stderr, "\n%s\n", why.c_str());
+  throw ProgramExit{kExitFailure};
 }
 
-// Whether the terminal that TERM names can place the cursor: one that
-// cannot (TERM=dumb, a printing terminal) would show only its last row. A
-// TERM without a terminfo entry is left to newterm, which refuses it.
-bool CanPlaceCursor() {
+// TERM as it may be shown: the environment is outside input, and its
+// bytes must not drive the terminal the message goes to.
+std::string ShownTerm(const char* term) {
+  std::string shown;
+  for (const char* c = term; *c != '\0' && shown.size() < 64; ++c) {
+    shown.push_back(*c > ' ' && *c < 127 ? *c : '?');
+  }
+  return shown;
+}
+
+// Why no full screen can be had here; "" when it can. A terminal that
+// cannot place the cursor (TERM=dumb, a printing terminal) would show only
+// its last row.
+std::string TerminalProblem() {
+  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) {
+    return kNeedTerminal;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    return std::string(kNeedTerminal) + "  TERM is not set.";
+  }
   int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return true;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    if (error == 1) return kNoCursorControl + ShownTerm(term) + " cannot.";
+    return kUnknownTerminal + ShownTerm(term) + ".";
+  }
   const char* cup = tigetstr("cup");
   const bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
-  return can;
+  if (!can) return kNoCursorControl + ShownTerm(term) + " cannot.";
+  return "";
 }
 
-[[noreturn]] void NoCursorControl() {
-  const char* term = std::getenv("TERM");
-  std::fprintf(stderr,
-               "\nVEXA-II needs a terminal that can place the cursor; "
-               "TERM=%s cannot.\n",
-               term != nullptr ? term : "");
-  throw ProgramExit{1};
+// NO_COLOR set and not empty (no-color.org): the sysop wants no colour.
+bool ColourRefused() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color != nullptr && *no_color != '\0';
 }
 
 // The wide-character calls need a UTF-8 locale; a terminal started without
@@ -108,15 +130,19 @@ bool CursesDisplay::CanShowRows(int rows) {
   return c >= CellScreen::kCols && r >= rows;
 }
 
-void CursesDisplay::Start() {
-  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) {
-    NoFullScreen();
+void CursesDisplay::CheckTerminal() {
+  if (const std::string problem = TerminalProblem(); !problem.empty()) {
+    Refuse(problem);
   }
+}
+
+void CursesDisplay::Start() {
+  // Checked again: the program may have been started without the check.
+  CheckTerminal();
   UseUtf8Locale();
-  if (!CanPlaceCursor()) NoCursorControl();
-  // newterm, not initscr: an unknown TERM is reported here instead of
-  // ending the process inside curses.
-  if (newterm(nullptr, stdout, stdin) == nullptr) NoFullScreen();
+  // newterm, not initscr: a terminal curses still refuses is reported here
+  // instead of ending the process inside curses.
+  if (newterm(nullptr, stdout, stdin) == nullptr) Refuse(kNeedTerminal);
   started_ = true;
   NoteFullScreen(true, ResetSequence());
   noecho();
@@ -135,7 +161,7 @@ void CursesDisplay::Start() {
 
 void CursesDisplay::SetUpColours() {
   enum class Mode { kMono, k8, k8Tight, k16 } mode = Mode::kMono;
-  if (has_colors() && start_color() == OK) {
+  if (!ColourRefused() && has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
       mode = Mode::k16;
     } else if (COLORS >= 8) {
@@ -163,8 +189,11 @@ void CursesDisplay::SetUpColours() {
           break;
         }
         case Mode::kMono:
+          // The house style paints on blue, so blue is paper as black is:
+          // only the other backgrounds (the selection bars, the top row)
+          // are drawn reversed, and the bars stand out.
           if (fg & 8) attrs |= A_BOLD;
-          if (bg != 0) attrs |= A_REVERSE;
+          if (bg > 1) attrs |= A_REVERSE;
           break;
       }
       for (int blink = 0; blink < 2; ++blink) {

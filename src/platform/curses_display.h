@@ -1,15 +1,18 @@
 // The real screen: the cell buffer drawn on the terminal through ncursesw.
 //
 // - Curses starts at the first Present (console mode never starts it). It
-//   needs a terminal on standard input and output; without one the first
-//   Present says "VEXA-II needs a terminal for its full screen." on
-//   standard error and ends the program with code 1 (ProgramExit). A
-//   terminal that cannot place the cursor (TERM=dumb) is refused the same
-//   way.
+//   needs a terminal on standard input and output whose TERM terminfo
+//   knows and that can place the cursor. CheckTerminal, called before the
+//   start-up, and the first Present refuse any other: "VEXA-II needs a
+//   terminal for its full screen.", "... unknown terminal type foo ...",
+//   "... TERM=dumb cannot." on standard error, and the program ends with
+//   code 1 (ProgramExit).
 // - CP437 bytes are drawn as their Unicode glyphs, DOS colours as curses
 //   colours (16 when the terminal has them, else bright as bold), the
-//   blink bit as blink. Only cells that changed since the last Present are
-//   sent. The screen sits at the top left of a larger window.
+//   blink bit as blink. Without colours (a monochrome terminal, or
+//   NO_COLOR set and not empty) attributes become bold, reverse and
+//   normal. Only cells that changed since the last Present are sent. The
+//   screen sits at the top left of a larger window.
 // - A window smaller than 80 x 25 shows a plain request to enlarge it, and
 //   Present waits until it is large enough, still watching for the break
 //   key. A resize (SIGWINCH) is measured again and repainted whole.
@@ -32,6 +35,7 @@ class CursesDisplay : public Display {
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;
 
+  void CheckTerminal() override;
   bool CanShowRows(int rows) override;
   void Present(const CellScreen& screen) override;
   void Shutdown() override;

@@ -10,6 +10,10 @@ namespace vx2 {
 class Display {
  public:
   virtual ~Display() = default;
+  // Called before the start-up reads its files: ends the program
+  // (ProgramExit 1, the reason said plainly) when no full screen can be had
+  // here, so that the sysop learns it at once. A stand-in always has one.
+  virtual void CheckTerminal() {}
   // Whether a text mode of this many rows fits (80 columns and the rows).
   virtual bool CanShowRows(int rows) = 0;
   // Pushes the cells that changed since the last call. The first call

@@ -206,8 +206,9 @@ class PosixFile : public PlatformFile {
     // Owner and group first: a change of owner clears the set-id bits,
     // which the permission bits then give back. Without the right to give
     // the file away, the group alone, and failing that neither.
-    if (::fchown(fd_, a.owner, a.group) != 0) {
-      ::fchown(fd_, static_cast<uid_t>(-1), a.group);
+    if (::fchown(fd_, a.owner, a.group) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), a.group) != 0) {
+      // Neither: the file keeps the owner and group it was made with.
     }
     return ::fchmod(fd_, static_cast<mode_t>(a.mode)) == 0 ? 0 : LastError();
   }

@@ -2,9 +2,9 @@
 
 #include "items/index_record.h"
 #include "items/item_access.h"
-#include "items/walk_poll.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/walk_poll.h"
 
 namespace vx2 {
 

@@ -2,8 +2,8 @@
 
 #include "items/item_access.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 
 namespace vx2 {
 namespace {

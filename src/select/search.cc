@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
-#include "items/header_panel.h"
+#include "files/file_access.h"
 #include "items/helpers.h"
 #include "items/item_access.h"
-#include "items/questions.h"
-#include "items/walk_poll.h"
+#include "itemview/header_panel.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
 #include "select/search_criteria.h"
 #include "select/text_match.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 #include "ui/main_screen_layout.h"
+#include "ui/questions.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 #include "ui/tones.h"
+#include "ui/walk_poll.h"
 
 namespace vx2 {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/item_access.h"
-#include "items/keyboard.h"
-#include "startup/app.h"
 #include "startup/browser_state.h"
 #include "startup/init.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"

@@ -3,8 +3,8 @@
 // operator's questions about deleted items and nonexistent nodes.
 #include <string>
 
-#include "startup/app.h"
 #include "startup/browser_state.h"
+#include "ui/app.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

@@ -2,12 +2,12 @@
 // items (Ctrl+E), each followed by the count of the items written.
 #include <string>
 
+#include "extractview/extract.h"
 #include "items/item_access.h"
-#include "output/extract.h"
 #include "packet/item_header.h"
 #include "select/search_criteria.h"
-#include "startup/app.h"
 #include "startup/browser_state.h"
+#include "ui/app.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

@@ -3,12 +3,12 @@
 // changes when it is rewritten.
 #include <string>
 
-#include "items/questions.h"
-#include "items/walk_poll.h"
 #include "select/search_criteria.h"
-#include "startup/app.h"
 #include "startup/browser_state.h"
+#include "ui/app.h"
+#include "ui/questions.h"
 #include "ui/screens.h"
+#include "ui/walk_poll.h"
 
 namespace vx2 {
 namespace {

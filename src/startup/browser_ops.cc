@@ -1,16 +1,16 @@
 #include "startup/browser_ops.h"
 
-#include "items/header_panel.h"
-#include "items/jump_item.h"
+#include "configview/config_editor.h"
+#include "extractview/extract.h"
+#include "itemview/header_panel.h"
+#include "itemview/jump_item.h"
 #include "netdata/node_database.h"
-#include "netdata/nonex_list.h"
-#include "netdata/packet_summary.h"
-#include "output/config_editor.h"
-#include "output/extract.h"
-#include "packet/load_packet.h"
+#include "netview/nonex_list.h"
+#include "netview/packet_summary.h"
 #include "packet/rewrite.h"
 #include "packet/scan.h"
-#include "select/item_list.h"
+#include "packetview/load_packet.h"
+#include "selectview/item_list.h"
 
 namespace vx2 {
 

@@ -1,14 +1,14 @@
 // The browser's painters, questions and messages.
 #include <string>
 
-#include "items/file_access.h"
-#include "items/file_names.h"
-#include "items/header_panel_layout.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
 #include "items/item_access.h"
-#include "items/line_editor.h"
+#include "itemview/header_panel_layout.h"
 #include "packet/packet_messages.h"
-#include "startup/app.h"
 #include "startup/browser_state.h"
+#include "ui/app.h"
+#include "ui/line_editor.h"
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"

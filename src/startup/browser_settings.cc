@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "items/line_editor.h"
-#include "output/settings_writer.h"
-#include "startup/app.h"
+#include "config/settings_writer.h"
 #include "startup/browser_state.h"
+#include "ui/app.h"
+#include "ui/line_editor.h"
 #include "ui/screens.h"
 #include "ui/status_display.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "items/questions.h"  // Ask, ErrorPause: the browser's questions
 #include "startup/browser_ops.h"
+#include "ui/questions.h"  // Ask, ErrorPause: the browser's questions
 
 namespace vx2 {
 

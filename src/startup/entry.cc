@@ -1,8 +1,8 @@
 #include "startup/entry.h"
 
-#include "startup/app.h"
+#include "config/command_line.h"
 #include "startup/browser.h"
-#include "startup/command_line.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
 
@@ -17,7 +17,7 @@ void RunProgram(App& app, const std::string& command_tail) {
       [&](const std::string& dir) { return app.sys.fs.DirExists(dir); });
   if (cl.version) {
     ConsoleLine(app, VersionLine());
-    EndProgram(0);
+    EndProgram(kExitOk);
   }
   app.start.log = cl.log;
   app.start.lomem = cl.lomem;
@@ -27,14 +27,20 @@ void RunProgram(App& app, const std::string& command_tail) {
     ConsoleLine(app, "");
     ConsoleLine(app, "\aError: Alternate path " + cl.path + " does not exist!");
     ConsoleLine(app, "");
-    EndProgram(0);
+    EndProgram(kExitFailure);
   }
   app.start.alt_path = cl.path;
   if (cl.help) {
     ConsoleLine(app, "");
     for (const std::string& line : HelpScreen()) ConsoleLine(app, line);
-    EndProgram(0);
+    ConsoleLine(app, "");
+    for (const std::string& line : ExitStatusLines()) ConsoleLine(app, line);
+    // Shown because the command line is wrong, it is a usage error.
+    EndProgram(cl.help_asked ? kExitOk : kExitUsage);
   }
+  // Before the start-up reads a file: a terminal that cannot show the full
+  // screen is named at once, not after the whole start-up log.
+  app.sys.display.CheckTerminal();
   app.start.start_dir = app.sys.env.CurrentDir();
   const auto instance = app.sys.env.Get("BRIQ_INSTANCE");
   app.start.instance = InstanceFrom(instance ? &*instance : nullptr);

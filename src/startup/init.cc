@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "config/host_config.h"
+#include "config/settings_reader.h"
+#include "config/settings_writer.h"
+#include "files/leftovers.h"
 #include "items/helpers.h"
-#include "items/keyboard.h"
-#include "items/line_editor.h"
-#include "output/settings_writer.h"
 #include "packet/find_packs.h"
-#include "startup/app.h"
-#include "startup/host_config.h"
-#include "startup/leftovers.h"
-#include "startup/settings_reader.h"
+#include "ui/app.h"
 #include "ui/exit.h"
+#include "ui/keyboard.h"
+#include "ui/line_editor.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/title_screen.h"

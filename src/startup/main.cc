@@ -14,8 +14,8 @@
 #include "platform/terminal_keys.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_speaker.h"
-#include "startup/app.h"
 #include "startup/entry.h"
+#include "ui/app.h"
 #include "ui/exit.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "items/index_record.h"
 #include "items/item_access.h"
-#include "netdata/dest_list.h"
-#include "netdata/net_list.h"
 #include "netdata/node_database.h"
-#include "netdata/node_detail.h"
+#include "netview/dest_list.h"
+#include "netview/net_list.h"
+#include "netview/node_detail.h"
 #include "packet/item_header.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "items/ext_item_viewer.h"
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/item_access.h"
 #include "items/item_types.h"
-#include "items/text_viewer.h"
-#include "startup/app.h"
+#include "itemview/ext_item_viewer.h"
+#include "itemview/text_viewer.h"
+#include "ui/app.h"
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"

@@ -1,14 +1,14 @@
 #include "ui/exit.h"
 
-#include "items/file_access.h"
-#include "items/file_names.h"
-#include "items/keyboard.h"
-#include "startup/app.h"
+#include "files/file_access.h"
+#include "files/file_names.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/screens.h"
 
 namespace vx2 {
 
-void ExitProg(App& app, bool restore_screen) {
+void ExitProg(App& app, bool restore_screen, int code) {
   for (int16_t fn = 1; fn <= 10; ++fn) FClose(app, fn);
   if (!app.pkt.file.empty()) {
     FKill(app, Index(app.host.temp_dir, app.pkt.file));
@@ -31,7 +31,7 @@ void ExitProg(App& app, bool restore_screen) {
     app.sys.screen.Locate(5, 1);
     Refresh(app, true);
   }
-  throw ProgramExit{0};
+  throw ProgramExit{code};
 }
 
 void EndProgram(int code) { throw ProgramExit{code}; }

@@ -14,10 +14,16 @@ struct ProgramExit {
   int code = 0;
 };
 
+// The exit statuses: an orderly end; a start that failed (a missing
+// directory or required file, no usable terminal); a wrong command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
 // The orderly end: closes every file, deletes the item index file of the
 // loaded packet and this instance's temporary file, restores the start-up
-// row count and draws the closing box when asked to, and ends with code 0.
-[[noreturn]] void ExitProg(App& app, bool restore_screen);
+// row count and draws the closing box when asked to, and ends with `code`.
+[[noreturn]] void ExitProg(App& app, bool restore_screen, int code = kExitOk);
 
 // Ends at once with a code, without the clean-up (the two fatal start-up
 // failures, and a failure inside the error report).

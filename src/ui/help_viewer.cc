@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "items/keyboard.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/resource_block.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"

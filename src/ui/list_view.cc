@@ -1,7 +1,7 @@
 #include "ui/list_view.h"
 
-#include "items/keyboard.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/pull_down.h"
 #include "ui/tones.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "items/keyboard.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/resource_block.h"
 #include "ui/screens.h"
 #include "ui/tones.h"

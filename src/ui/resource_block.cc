@@ -1,9 +1,9 @@
 #include "ui/resource_block.h"
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 #include "ui/resource_file.h"
 
 namespace vx2 {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "platform/bytes.h"
 #include "platform/error_numbers.h"
-#include "startup/app.h"
-#include "startup/err_log.h"
+#include "ui/app.h"
+#include "ui/err_log.h"
 #include "ui/exit.h"
 #include "ui/screens.h"
 
@@ -199,7 +199,8 @@ Verdict ReadIndex(App& app, int16_t fn, std::vector<ResourceEntry>* entries) {
                " appears to be corrupt" +
                (v == Verdict::kWrongVersion ? " or an incorrect version" : "") +
                "!  Exiting...");
-  ExitProg(app, false);
+  // A resource file the program cannot use ends the start as a failure.
+  ExitProg(app, false, kExitFailure);
 }
 
 }  // namespace
@@ -232,7 +233,7 @@ void LoadATable(App& app) {
     ConsoleLine(app,
                 "\aError: Unable to locate or open " + candidates[0] + "!");
     for (int16_t i = 1; i <= FileTable::kMaxFiles; ++i) FClose(app, i);
-    EndProgram(1);
+    EndProgram(kExitFailure);
   }
   std::vector<ResourceEntry> entries(1);
   const Verdict v = ReadIndex(app, fn, &entries);

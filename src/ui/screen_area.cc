@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2 {
 

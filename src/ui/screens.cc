@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/main_screen_layout.h"
 #include "ui/resource_file.h"
 #include "ui/screen_area.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/key_source.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/tones.h"
 
 namespace vx2 {

@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/speaker.h"
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/main_screen_layout.h"
 #include "ui/screens.h"
 #include "ui/tones.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "startup/app.h"
+#include "ui/app.h"
 #include "ui/resource_file.h"
 #include "ui/screens.h"
 #include "ui/tones.h"

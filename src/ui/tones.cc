@@ -1,8 +1,8 @@
 #include "ui/tones.h"
 
-#include "items/keyboard.h"
 #include "platform/speaker.h"
-#include "startup/app.h"
+#include "ui/app.h"
+#include "ui/keyboard.h"
 #include "ui/status_display.h"
 
 namespace vx2 {

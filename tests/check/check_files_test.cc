@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "check/check_platform.h"
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "platform/error_numbers.h"
 #include "platform/posix_file_services.h"
-#include "startup/app.h"
 #include "support/lock_holder.h"
 #include "support/test_app.h"
+#include "ui/app.h"
 
 namespace vx2::check {
 namespace {

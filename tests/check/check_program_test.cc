@@ -68,7 +68,10 @@ TEST_F(CheckProgramTest, ExitStatusTellsCleanDamagedAndUnreadable) {
       {"missing path", {scratch.path() + "/none"}, 2},
       {"the BBS", {dir.path()}, 2},
       {"unknown option", {"--fix", dir.path()}, 2},
+      {"one job", {"-j", "1", Only("one", {"NET1/P1.NET"})}, 0},
+      {"the most jobs", {"-j", "1024", Only("most", {"NET1/P1.NET"})}, 0},
       {"no jobs", {"-j", "0", dir.path()}, 2},
+      {"too many jobs", {"-j", "1025", dir.path()}, 2},
       {"jobs not a number", {"-j", "many", dir.path()}, 2},
   };
   for (const Case& c : cases) {

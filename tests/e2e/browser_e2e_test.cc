@@ -273,6 +273,41 @@ TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {
   ExitFromP1WithoutRewrite();
 }
 
+// With NO_COLOR the screens hold no colour at all: bright text is bold,
+// and the bars (the packet list's cursor, the top row) are reversed on
+// plain paper, so that they still stand out.
+TEST_F(BrowserE2eTest, NoColorDrawsInBoldAndReverseOnly) {
+  ASSERT_TRUE(tmux.Start(kProgram, dir.path(), 80, 25, {{"NO_COLOR", "1"}}));
+  ASSERT_TRUE(tmux.WaitForText(kPacketListHint, kStartTimeout))
+      << tmux.Screen();
+  const auto no_colour = [](const std::vector<std::vector<TermCell>>& cells) {
+    for (const auto& row : cells) {
+      for (const TermCell& cell : row) {
+        if (cell.coloured) return false;
+      }
+    }
+    return true;
+  };
+  auto list = tmux.Cells();
+  EXPECT_TRUE(no_colour(list));
+  ASSERT_EQ(screen.Text(9, 36, 6), "P1.NET") << tmux.Screen();
+  EXPECT_TRUE(list[8][35].reverse);   // the cursor bar
+  EXPECT_FALSE(list[9][35].reverse);  // the next packet
+  EXPECT_TRUE(list[0][30].reverse);   // the top row
+  ASSERT_EQ(screen.Text(6, 33, 6), "Select") << tmux.Screen();
+  EXPECT_TRUE(list[5][32].bold);  // the list's title, yellow
+
+  tmux.Keys("Enter");
+  WaitForBrowser();
+  ASSERT_TRUE(screen.WaitForItem(1, 52)) << tmux.Screen();
+  const auto browser = tmux.Cells();
+  EXPECT_TRUE(no_colour(browser));
+  EXPECT_TRUE(browser[0][30].reverse);
+  EXPECT_FALSE(browser[10][17].reverse);  // the type, bright white
+  EXPECT_TRUE(browser[10][17].bold);
+  ExitFromP1WithoutRewrite();
+}
+
 TEST_F(BrowserE2eTest, ScreenSizesOnATallTerminal) {
   // Full screens of the working row count, starting at 50 rows.
   std::string ini = dir.Read("BRIQ.INI");

@@ -10,10 +10,10 @@
 
 #include "e2e/demo_e2e.h"
 #include "e2e/terminal_screen.h"
+#include "extractview/extract_expect.h"
 #include "fixtures/bytes.h"
 #include "fixtures/packet_items.h"
 #include "mkdemo/demo_bbs.h"
-#include "output/extract_expect.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "check/check_helpers.h"
 #include "e2e/terminal_screen.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/test_app.h"
@@ -37,6 +38,119 @@ class StartupE2eTest : public ::testing::Test {
   TempDir dir;
 };
 
+// What a run left on each stream: in a terminal (standard error goes to a
+// file, so that the screen shows standard output alone), or with standard
+// input and output that are not a terminal.
+struct StreamRun {
+  int code = -1;
+  std::string out, err;
+};
+
+StreamRun RunWithStreams(const std::string& dir, const std::string& args,
+                         const std::map<std::string, std::string>& env,
+                         bool terminal) {
+  TempDir scratch;
+  StreamRun run;
+  if (!terminal) {
+    std::vector<std::string> words;
+    if (!args.empty()) words.push_back(args);
+    const ProgramRun p = RunProgram(kProgram, words, scratch.path(), dir);
+    return {p.status, p.out, p.err};
+  }
+  const std::string err = scratch.File("err");
+  TmuxSession tmux;
+  EXPECT_TRUE(tmux.Start(kProgram + " " + args + " 2>" + Quoted(err), dir, 80,
+                         25, env));
+  EXPECT_TRUE(tmux.WaitForExit(std::chrono::seconds(30)));
+  run.code = tmux.ExitStatus();
+  run.out = tmux.Screen();
+  run.err = ReadAll(err);
+  return run;
+}
+
+// Every way the start can end without the full screen: its status, and
+// the stream that says why. The console lines (help, version, the
+// program's own errors) are standard output, as they always were; the
+// refusals of the terminal, which the console cannot show, standard
+// error.
+TEST_F(StartupE2eTest, ExitStatusesAndTheirStreams) {
+  ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  enum Stream { kOut, kErr };
+  struct Case {
+    const char* args;
+    std::map<std::string, std::string> env;
+    bool terminal;
+    int code;
+    Stream stream;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"?", {}, true, 0, kOut, "/LOMEM - Conserves memory"},
+      {"HELP", {}, true, 0, kOut, "Exit status: 0"},
+      {"--help", {}, false, 0, kOut, "/LOMEM - Conserves memory"},
+      {"/VER", {}, true, 0, kOut, "Build 144"},
+      {"--version", {}, false, 0, kOut, "Build 144"},
+      {"--bogus", {}, true, 2, kOut, "/LOMEM - Conserves memory"},
+      {"/BOGUS", {}, true, 2, kOut, "/LOMEM - Conserves memory"},
+      {"extra", {}, true, 2, kOut, "/LOMEM - Conserves memory"},
+      {"/PATH=/nonexistent",
+       {},
+       true,
+       1,
+       kOut,
+       "Error: Alternate path /nonexistent/ does not exist!"},
+      {"",
+       {{"TERM", "dumb"}},
+       true,
+       1,
+       kErr,
+       "VEXA-II needs a terminal that can place the cursor; TERM=dumb "
+       "cannot."},
+      {"",
+       {{"TERM", "foo"}},
+       true,
+       1,
+       kErr,
+       "VEXA-II cannot use this terminal: unknown terminal type foo."},
+      {"", {}, false, 1, kErr, "VEXA-II needs a terminal for its full screen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args) + (c.terminal ? "" : ", no terminal") +
+                 (c.env.empty() ? "" : ", TERM=" + c.env.at("TERM")));
+    const StreamRun run = RunWithStreams(dir.path(), c.args, c.env, c.terminal);
+    EXPECT_EQ(run.code, c.code);
+    const std::string& right = c.stream == kOut ? run.out : run.err;
+    const std::string& other = c.stream == kOut ? run.err : run.out;
+    EXPECT_NE(right.find(c.text), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(other.find(c.text), std::string::npos);
+    // Nothing but the message on standard error; no start-up log before
+    // a refusal.
+    if (c.stream == kOut) {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
+  }
+}
+
+// Each switch that starts the program leads to the packet list; the exit
+// from there is an orderly end, and nothing goes to standard error.
+TEST_F(StartupE2eTest, EachSwitchStartsTheProgram) {
+  ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  const std::string switches[] = {
+      "/LOG", "/LOMEM", "/NOHI", "/NOINI",
+      "/PATH=" + std::string(demo::kNet1Dir) + " /NOHI"};
+  for (const std::string& args : switches) {
+    SCOPED_TRACE(args);
+    TempDir scratch;
+    const std::string err = scratch.File("err");
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.Start(kProgram + " " + args + " 2>" + Quoted(err),
+                           dir.path(), 80, 25));
+    ExitFromThePacketList(tmux);
+    EXPECT_EQ(ReadAll(err), "");
+  }
+}
+
 TEST_F(StartupE2eTest, WithoutConfigDatTheProgramEndsWithCodeOne) {
   const TermRun run = RunInTerminal(dir.path(), "");
   EXPECT_EQ(run.code, 1);
@@ -66,7 +180,8 @@ TEST_F(StartupE2eTest, TheUsualHelpAndVersionOptions) {
 }
 
 // A terminal that cannot place the cursor would show only the last row of
-// the screen: it is refused after the console lines, as a non-terminal is.
+// the screen: it is refused before the start-up reads a file, as a
+// non-terminal is.
 TEST_F(StartupE2eTest, ATerminalWithoutCursorControlIsRefused) {
   ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
   const TermRun run = RunInTerminal(dir.path(), "", {{"TERM", "dumb"}});
@@ -75,11 +190,14 @@ TEST_F(StartupE2eTest, ATerminalWithoutCursorControlIsRefused) {
                             "cursor; TERM=dumb cannot."),
             std::string::npos)
       << run.screen;
+  EXPECT_EQ(run.screen.find("Reading"), std::string::npos) << run.screen;
 }
 
+// A word alone is a command line the program does not take: the help
+// answers it, with the status of a usage error.
 TEST_F(StartupE2eTest, AWordAloneShowsTheHelpScreen) {
   const TermRun run = RunInTerminal(dir.path(), "X");
-  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.screen.find("/LOMEM - Conserves memory by not loading "
                             "BBSDATA.NET."),
             std::string::npos)
@@ -90,16 +208,29 @@ TEST_F(StartupE2eTest, AWordAloneShowsTheHelpScreen) {
 
 TEST_F(StartupE2eTest, AMissingAlternatePathIsRefused) {
   const TermRun run = RunInTerminal(dir.path(), "/PATH=PACKETS");
-  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.screen.find("Error: Alternate path PACKETS/ does not exist!"),
             std::string::npos)
       << run.screen;
 }
 
+// Started without a locale (LANG unset, as from some cron or ssh set-ups),
+// the screen still gets its line-drawing glyphs.
+TEST_F(StartupE2eTest, WithoutALocaleTheFramesAreStillDrawn) {
+  ASSERT_TRUE(demo::BuildDemoBbs(dir.path(), std::time(nullptr)).ok);
+  TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start("env -u LANG -u LC_ALL -u LC_CTYPE " + kProgram,
+                         dir.path(), 80, 25));
+  ASSERT_TRUE(tmux.WaitForText("Select a Packet", kStartTimeout))
+      << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("╟──────"), std::string::npos) << tmux.Screen();
+  ExitFromThePacketList(tmux);
+}
+
 TEST_F(StartupE2eTest, ADamagedResourceFileEndsTheProgram) {
   dir.Write("VEXA2GUI.BIN", std::string("VX2GUI\0\0\x05\x00junk", 14));
   const TermRun run = RunInTerminal(dir.path(), "");
-  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.screen.find("VEXA2GUI.BIN appears to be corrupt"),
             std::string::npos)
       << run.screen;

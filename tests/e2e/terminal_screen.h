@@ -3,6 +3,8 @@
 #ifndef VX2_TESTS_E2E_TERMINAL_SCREEN_H_
 #define VX2_TESTS_E2E_TERMINAL_SCREEN_H_
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -16,6 +18,20 @@ inline const std::string kProgram = std::string(VX2_BINARY_DIR) + "/vexa2";
 // The start-up pauses (title screen, console lines) and a sanitised build
 // on a busy machine: the first screen gets a generous time-out.
 inline constexpr std::chrono::seconds kStartTimeout{30};
+
+// Waits for the packet list, then Alt+X and "y" to "exit to DOS?": the
+// program ends in order, with code 0.
+inline void ExitFromThePacketList(TmuxSession& tmux) {
+  ASSERT_TRUE(
+      tmux.WaitForText("Use cursor pad keys to select packet", kStartTimeout))
+      << tmux.Screen();
+  tmux.Keys("M-x");
+  ASSERT_TRUE(tmux.WaitForText("Are you sure you want to exit to DOS?"))
+      << tmux.Screen();
+  tmux.Type("y");
+  ASSERT_TRUE(tmux.WaitForExit(std::chrono::seconds(20))) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitStatus(), 0);
+}
 
 // A view of the terminal's screen with rows and columns counted from 1.
 class TerminalScreen {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "support/test_app.h"
 
 namespace vx2::test {

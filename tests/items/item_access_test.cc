@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
-#include "items/jump_item.h"
+#include "files/file_access.h"
+#include "itemview/jump_item.h"
 #include "packet/raw_packet.h"
 #include "packet/scan.h"
 #include "support/test_app.h"

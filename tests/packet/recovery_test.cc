@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/damage_shapes.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "items/item_access.h"
 #include "packet/repair_log.h"
 #include "packet/scan.h"

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "items/item_access.h"
 #include "packet/raw_packet.h"
 #include "support/test_app.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/raw_packet.h"
 #include "support/test_app.h"
 

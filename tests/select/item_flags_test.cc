@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "packet/raw_packet.h"
 #include "packet/scan.h"
 #include "select/search_criteria.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
-#include "select/search_form.h"
+#include "files/file_access.h"
 #include "select/select_rig.h"
+#include "selectview/search_form.h"
 #include "ui/exit.h"
 
 namespace vx2 {

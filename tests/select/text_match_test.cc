@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "select/search.h"
-#include "select/search_form.h"
 #include "select/select_rig.h"
+#include "selectview/search_form.h"
 
 namespace vx2 {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "output/config_editor.h"
-#include "output/extract.h"
-#include "output/extract_expect.h"
+#include "configview/config_editor.h"
+#include "extractview/extract.h"
+#include "extractview/extract_expect.h"
 #include "select/item_flags.h"
-#include "select/search_form.h"
+#include "selectview/search_form.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {

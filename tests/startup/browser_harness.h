@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "files/file_access.h"
 #include "fixtures/fixtures.h"
-#include "items/file_access.h"
 #include "items/item_access.h"
-#include "items/jump_item.h"
+#include "itemview/jump_item.h"
 #include "packet/scan.h"
 #include "platform/key_source.h"
-#include "startup/app.h"
 #include "startup/browser.h"
 #include "startup/browser_keys.h"
 #include "support/index_flags.h"
 #include "support/test_app.h"
+#include "ui/app.h"
 
 namespace vx2::test {
 

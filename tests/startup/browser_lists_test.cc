@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "netdata/packet_summary.h"
-#include "select/item_list.h"
+#include "netview/packet_summary.h"
+#include "selectview/item_list.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "netdata/node_database.h"
-#include "netdata/nonex_list.h"
+#include "netview/nonex_list.h"
 #include "packet/rewrite.h"
 #include "select/item_flags.h"
 #include "startup/browser_harness.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "select/item_flags.h"
-#include "select/search_form.h"
+#include "selectview/search_form.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {

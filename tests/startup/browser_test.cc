@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "items/header_panel.h"
+#include "itemview/header_panel.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {

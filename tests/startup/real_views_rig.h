@@ -13,7 +13,7 @@
 #include "fixtures/fixtures.h"
 #include "fixtures/qor_record.h"
 #include "fixtures/subs_lines.h"
-#include "items/header_panel.h"
+#include "itemview/header_panel.h"
 #include "netdata/node_database.h"
 #include "startup/browser_harness.h"
 #include "ui/resource_file.h"

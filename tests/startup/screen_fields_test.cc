@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "netdata/nonex_list.h"
-#include "packet/select_packet.h"
+#include "netview/nonex_list.h"
+#include "packetview/select_packet.h"
 #include "platform/cell_screen.h"
 #include "select/search_criteria.h"
 #include "startup/real_views_rig.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "items/file_access.h"
+#include "files/file_access.h"
 #include "startup/browser_harness.h"
 
 namespace vx2 {

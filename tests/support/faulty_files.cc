@@ -35,6 +35,13 @@ class FaultyFile : public PlatformFile {
 
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     ++faults_->reads;
+    if (auto it = faults_->read_changes.find(name_);
+        it != faults_->read_changes.end() && it->second.change &&
+        offset + static_cast<int64_t>(n) > it->second.reach) {
+      const std::function<void()> change = std::move(it->second.change);
+      it->second.change = nullptr;
+      change();
+    }
     if (BadIn(offset, static_cast<int64_t>(n))) {
       *got = 0;
       return err::kDeviceIo;
@@ -128,6 +135,11 @@ void FaultyFiles::FailOpen(const std::string& name, int error, int times,
   faults_.open_faults[UpperShortName(name)] = {error, times, for_writing};
 }
 
+void FaultyFiles::BeforeReadPast(const std::string& name, int64_t reach,
+                                 std::function<void()> change) {
+  faults_.read_changes[UpperShortName(name)] = {reach, std::move(change)};
+}
+
 void FaultyFiles::ReplaceAfterOpen(const std::string& name,
                                    const std::string& replacement) {
   faults_.replace_after_open[UpperShortName(name)] = replacement;
@@ -139,6 +151,7 @@ void FaultyFiles::Clear() {
   faults_.open_faults.clear();
   faults_.refuse_copy = false;
   faults_.replace_after_open.clear();
+  faults_.read_changes.clear();
 }
 
 int FaultyFiles::Open(const OpenRequest& request,

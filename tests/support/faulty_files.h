@@ -7,6 +7,7 @@
 #define VX2_TESTS_SUPPORT_FAULTY_FILES_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ class FaultyFiles : public FileServices {
   // meanwhile.
   void ReplaceAfterOpen(const std::string& name,
                         const std::string& replacement);
+  // The first read of the file `name` (last component, without regard to
+  // case) that reaches past the 0-based offset `reach` runs `change`
+  // first: another program cuts or extends the file while it is read.
+  void BeforeReadPast(const std::string& name, int64_t reach,
+                      std::function<void()> change);
   // No more faults (the counts stay).
   void Clear();
 
@@ -72,6 +78,11 @@ class FaultyFiles : public FileServices {
     std::map<std::string, OpenFault> open_faults;  // upper name
     bool refuse_copy = false;
     std::map<std::string, std::string> replace_after_open;  // upper name
+    struct ReadChange {
+      int64_t reach;
+      std::function<void()> change;  // emptied once it has run
+    };
+    std::map<std::string, ReadChange> read_changes;  // upper name
     int reads = 0;
     int writes = 0;
     int opens = 0;

@@ -9,7 +9,7 @@
 
 #include "items/index_record.h"
 #include "items/item_access.h"
-#include "startup/app.h"
+#include "ui/app.h"
 
 namespace vx2::test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/posix_file_services.h"
-#include "startup/app.h"
 #include "support/faulty_files.h"
 #include "support/test_platform.h"
+#include "ui/app.h"
 
 namespace vx2::test {
 

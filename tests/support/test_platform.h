@@ -86,6 +86,10 @@ class CapturedConsole : public Console {
 
 class TestDisplay : public Display {
  public:
+  void CheckTerminal() override {
+    ++terminal_checks;
+    if (on_check_terminal) on_check_terminal();
+  }
   bool CanShowRows(int rows) override { return rows <= max_rows; }
   void Present(const CellScreen& screen) override {
     ++presents;
@@ -106,6 +110,9 @@ class TestDisplay : public Display {
   std::function<void(const CellScreen&)> on_present;
   int shutdowns = 0;
   int bells = 0;
+  int terminal_checks = 0;
+  // Stands for a terminal the program cannot use (it ends the program).
+  std::function<void()> on_check_terminal;
 };
 
 class TestEnvironment : public Environment {

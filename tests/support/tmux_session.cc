@@ -60,7 +60,8 @@ std::vector<std::vector<TermCell>> ParseCapture(const std::string& text,
   std::vector<std::vector<TermCell>> rows;
   TermCell pen;
   bool bold = false;
-  int fore_index = 7;  // ANSI index before the bold rule
+  bool fore_set = false, back_set = false;  // a colour of its own
+  int fore_index = 7;                       // ANSI index before the bold rule
   std::vector<TermCell> row;
   auto finish_row = [&] {
     while (static_cast<int>(row.size()) < cols) {
@@ -98,36 +99,55 @@ std::vector<std::vector<TermCell>> ParseCapture(const std::string& text,
             pen = TermCell{};
             bold = false;
             fore_index = 7;
+            fore_set = back_set = false;
           } else if (p == 1) {
             bold = true;
           } else if (p == 22) {
             bold = false;
+          } else if (p == 7) {
+            pen.reverse = true;
+          } else if (p == 27) {
+            pen.reverse = false;
           } else if (p == 5) {
             pen.blink = true;
           } else if (p == 25) {
             pen.blink = false;
           } else if (p >= 30 && p <= 37) {
             fore_index = p - 30;
+            fore_set = true;
           } else if (p >= 90 && p <= 97) {
             fore_index = p - 90 + 8;
+            fore_set = true;
           } else if (p == 39) {
             fore_index = 7;
+            fore_set = false;
           } else if (p >= 40 && p <= 47) {
             pen.back = AnsiToDos(p - 40) & 7;
+            back_set = true;
           } else if (p >= 100 && p <= 107) {
             pen.back = AnsiToDos(p - 100) & 7;
+            back_set = true;
           } else if (p == 49) {
             pen.back = 0;
+            back_set = false;
           } else if ((p == 38 || p == 48) && k + 2 < ps.size() &&
                      ps[k + 1] == 5) {
             const int n = ps[k + 2];
             if (p == 38) {
               fore_index = n < 16 ? n : 7;
+              fore_set = true;
             } else {
               pen.back = n < 16 ? AnsiToDos(n) & 7 : 0;
+              back_set = true;
             }
             k += 2;
+          } else if (p == 38) {
+            fore_set = true;  // a colour in another form (RGB)
+          } else if (p == 48) {
+            back_set = true;
           }
+          pen.bold = bold;
+          pen.coloured = fore_set || back_set;
           apply_fore();
         }
       }

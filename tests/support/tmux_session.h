@@ -20,6 +20,11 @@ struct TermCell {
   int fore = 7;
   int back = 0;
   bool blink = false;
+  bool bold = false;
+  bool reverse = false;
+  // Drawn with a colour of its own (any foreground or background colour
+  // sequence), not with the terminal's default colours.
+  bool coloured = false;
 };
 
 class TmuxSession {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "config/host_config.h"
+#include "config/settings_reader.h"
+#include "config/settings_writer.h"
 #include "fixtures/bytes.h"
 #include "fixtures/qor_record.h"
 #include "mkdemo/demo_bbs.h"
-#include "output/settings_writer.h"
-#include "startup/host_config.h"
-#include "startup/settings_reader.h"
 #include "support/test_app.h"
 
 namespace vx2::demo {

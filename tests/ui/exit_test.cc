@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "items/file_access.h"
-#include "items/keyboard.h"
-#include "items/line_editor.h"
+#include "files/file_access.h"
 #include "platform/key_source.h"
 #include "support/test_app.h"
+#include "ui/keyboard.h"
+#include "ui/line_editor.h"
 #include "ui/screens.h"
 #include "ui/tones.h"
 

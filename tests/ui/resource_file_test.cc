@@ -136,7 +136,7 @@ TEST_F(ResourceTest, DamagedFilesEndTheProgramWithTheMessage) {
     } catch (const ProgramExit& e) {
       code = e.code;
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, kExitFailure);
     const std::string expected =
         std::string("Error: VEXA2GUI.BIN appears to be corrupt") +
         (c.version ? " or an incorrect version" : "") + "!  Exiting...";
@@ -282,7 +282,7 @@ TEST_F(ResourceTest, DamagedBytesNeverCrash) {
     try {
       LoadATable(fresh.app);
     } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(e.code, kExitFailure);
       ASSERT_GE(fresh.console.Lines().size(), 2u);
       EXPECT_TRUE(fresh.console.Lines()[1].starts_with(
           "Error: VEXA2GUI.BIN appears to be corrupt"));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "items/keyboard.h"
 #include "platform/clock.h"
 #include "support/test_app.h"
+#include "ui/keyboard.h"
 #include "ui/screens.h"
 
 namespace vx2 {

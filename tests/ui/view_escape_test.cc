@@ -9,15 +9,15 @@
 
 #include "fixtures/fixtures.h"
 #include "fixtures/subs_lines.h"
-#include "items/sub_viewer.h"
-#include "items/text_viewer.h"
-#include "netdata/dest_list.h"
-#include "netdata/net_list.h"
-#include "netdata/node_detail.h"
-#include "netdata/nonex_list.h"
-#include "netdata/packet_summary.h"
-#include "select/item_list.h"
-#include "select/list_rig.h"
+#include "itemview/sub_viewer.h"
+#include "itemview/text_viewer.h"
+#include "netview/dest_list.h"
+#include "netview/net_list.h"
+#include "netview/node_detail.h"
+#include "netview/nonex_list.h"
+#include "netview/packet_summary.h"
+#include "selectview/item_list.h"
+#include "selectview/list_rig.h"
 
 namespace vx2 {
 namespace {
