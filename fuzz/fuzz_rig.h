@@ -170,9 +170,6 @@ class ConfinedFiles : public FileServices {
   int SyncDir(const std::string& dir) override { return real_.SyncDir(dir); }
   bool SharingAvailable() override { return real_.SharingAvailable(); }
   FileKey KeyOf(const std::string& path) override { return real_.KeyOf(path); }
-  void CloseInBackground(std::unique_ptr<PlatformFile> file) override {
-    real_.CloseInBackground(std::move(file));
-  }
 
   // The first path a change was refused for; "" when none was.
   const std::string& refused() const { return refused_; }

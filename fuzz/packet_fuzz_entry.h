@@ -200,8 +200,9 @@ inline bool PacketFuzzOne(const uint8_t* data, size_t size) {
       return fuzz::Fail("files left open by the rewrite");
     }
     if (kept.size() < kHeaderSize) {
-      if (f.scratch.Exists("P1.NET"))
-        return fuzz::Fail("a packet of no items kept was not deleted");
+      // Emptied in its file, which stays for a program waiting to append.
+      if (f.scratch.Read("P1.NET") != "")
+        return fuzz::Fail("a packet of no items kept was not emptied");
     } else {
       if (f.scratch.Read("P1.NET") != kept)
         return fuzz::Fail("the rewritten packet is not the kept items");

@@ -7,7 +7,7 @@
 # benchmarks' peers (libvterm).
 set -euo pipefail
 build=(g++ cmake ninja-build libncurses-dev nlohmann-json3-dev libcli11-dev
-       groff-base)
+       groff-base libxxhash-dev)
 # The tests: GoogleTest, tmux for the end-to-end runs, Python for reading
 # the JSON back, and for the package test cpack's file and dpkg-shlibdeps,
 # lintian, man, promtool (Debian's prometheus) and systemd-analyze.

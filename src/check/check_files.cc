@@ -100,32 +100,20 @@ struct CheckFiles::MemoryFile : public PlatformFile {
   std::shared_ptr<MemoryBytes> bytes;
 };
 
-CopiedFile::CopiedFile(std::unique_ptr<PlatformFile> disk, bool writable,
-                       std::set<std::string>* refused, std::string name)
-    : disk_(std::move(disk)),
-      writable_(writable),
-      refused_(refused),
-      name_(std::move(name)) {}
-
-int CopiedFile::ReadAt(int64_t offset, void* buf, size_t n, size_t* got) {
-  int64_t length = 0;
-  if (const int e = Length(&length); e != err::kNone) return e;
-  const size_t want = offset >= length
-                          ? 0
-                          : static_cast<size_t>(std::min<int64_t>(
-                                length - offset, static_cast<int64_t>(n)));
-  size_t have = 0;
-  if (const int e = disk_->ReadAt(offset, buf, want, &have); e != err::kNone) {
-    *got = 0;
-    return e;
+int64_t Patches::Length(int64_t below) const {
+  int64_t n = cut >= 0 ? cut : below;
+  if (!bytes.empty()) {
+    const auto& last = *bytes.rbegin();
+    n = std::max(n, last.first + static_cast<int64_t>(last.second.size()));
   }
-  // Past the end of the disk's file the copy holds zeros up to its writes.
-  auto* out = static_cast<uint8_t*>(buf);
-  std::memset(out + have, 0, want - have);
-  const int64_t end = offset + static_cast<int64_t>(want);
-  auto it = patches_.upper_bound(offset);
-  if (it != patches_.begin()) --it;
-  for (; it != patches_.end() && it->first < end; ++it) {
+  return n;
+}
+
+void Patches::Apply(int64_t offset, uint8_t* out, size_t n) const {
+  const int64_t end = offset + static_cast<int64_t>(n);
+  auto it = bytes.upper_bound(offset);
+  if (it != bytes.begin()) --it;
+  for (; it != bytes.end() && it->first < end; ++it) {
     const int64_t p_end = it->first + static_cast<int64_t>(it->second.size());
     const int64_t lo = std::max(offset, it->first);
     const int64_t hi = std::min(end, p_end);
@@ -134,25 +122,22 @@ int CopiedFile::ReadAt(int64_t offset, void* buf, size_t n, size_t* got) {
                   static_cast<size_t>(hi - lo));
     }
   }
-  *got = want;
-  return err::kNone;
 }
 
-int CopiedFile::WriteAt(int64_t offset, const void* buf, size_t n) {
-  if (n == 0) return err::kNone;
-  const auto* in = static_cast<const uint8_t*>(buf);
+void Patches::Write(int64_t offset, const uint8_t* in, size_t n) {
+  if (n == 0) return;
   int64_t lo = offset;
   int64_t hi = offset + static_cast<int64_t>(n);
   // Every patch that overlaps or touches the range joins the new one.
-  auto first = patches_.upper_bound(lo);
-  if (first != patches_.begin()) {
+  auto first = bytes.upper_bound(lo);
+  if (first != bytes.begin()) {
     auto before = std::prev(first);
     if (before->first + static_cast<int64_t>(before->second.size()) >= lo) {
       first = before;
     }
   }
   auto last = first;
-  while (last != patches_.end() && last->first <= hi) {
+  while (last != bytes.end() && last->first <= hi) {
     lo = std::min(lo, last->first);
     hi = std::max(hi, last->first + static_cast<int64_t>(last->second.size()));
     ++last;
@@ -163,29 +148,17 @@ int CopiedFile::WriteAt(int64_t offset, const void* buf, size_t n) {
                 it->second.size());
   }
   std::memcpy(joined.data() + (offset - lo), in, n);
-  patches_.erase(first, last);
-  patches_.emplace(lo, std::move(joined));
-  if (cut_ >= 0) cut_ = std::max(cut_, offset + static_cast<int64_t>(n));
-  return err::kNone;
+  bytes.erase(first, last);
+  bytes.emplace(lo, std::move(joined));
+  if (cut >= 0) cut = std::max(cut, offset + static_cast<int64_t>(n));
 }
 
-int CopiedFile::Length(int64_t* length) {
-  int64_t disk = 0;
-  if (const int e = disk_->Length(&disk); e != err::kNone) return e;
-  int64_t n = cut_ >= 0 ? cut_ : disk;
-  if (!patches_.empty()) {
-    const auto& last = *patches_.rbegin();
-    n = std::max(n, last.first + static_cast<int64_t>(last.second.size()));
-  }
-  *length = n;
-  return err::kNone;
-}
-
-int CopiedFile::Truncate(int64_t length) {
-  cut_ = length;
-  for (auto it = patches_.begin(); it != patches_.end();) {
+void Patches::Truncate(int64_t length) {
+  cut = length;
+  lowest_cut = lowest_cut < 0 ? length : std::min(lowest_cut, length);
+  for (auto it = bytes.begin(); it != bytes.end();) {
     if (it->first >= length) {
-      it = patches_.erase(it);
+      it = bytes.erase(it);
       continue;
     }
     const int64_t end = it->first + static_cast<int64_t>(it->second.size());
@@ -193,7 +166,108 @@ int CopiedFile::Truncate(int64_t length) {
       it->second.resize(static_cast<size_t>(length - it->first));
     ++it;
   }
+}
+
+bool Patches::Written(int64_t offset) const {
+  auto it = bytes.upper_bound(offset);
+  if (it != bytes.begin()) {
+    const auto& before = *std::prev(it);
+    if (before.first + static_cast<int64_t>(before.second.size()) > offset) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int64_t Patches::First(int64_t below) const {
+  int64_t first = below;
+  // A file of another length differs from the shorter end on at least.
+  if (const int64_t length = Length(below); length != below) {
+    first = std::min(below, length);
+  }
+  // Bytes from a cut on are gone, whatever was written there later.
+  if (lowest_cut >= 0) first = std::min(first, lowest_cut);
+  if (!bytes.empty()) first = std::min(first, bytes.begin()->first);
+  return first;
+}
+
+CopiedFile::CopiedFile(std::unique_ptr<PlatformFile> disk, bool writable,
+                       std::set<std::string>* refused, std::string name,
+                       std::shared_ptr<const Patches> base)
+    : disk_(std::move(disk)),
+      writable_(writable),
+      refused_(refused),
+      name_(std::move(name)),
+      base_(std::move(base)) {}
+
+int CopiedFile::OriginalLength(int64_t* length) {
+  int64_t disk = 0;
+  if (const int e = disk_->Length(&disk); e != err::kNone) return e;
+  *length = base_ != nullptr ? base_->Length(disk) : disk;
   return err::kNone;
+}
+
+int CopiedFile::ReadOriginal(int64_t offset, void* buf, size_t n, size_t* got) {
+  if (base_ == nullptr) return disk_->ReadAt(offset, buf, n, got);
+  int64_t length = 0;
+  if (const int e = OriginalLength(&length); e != err::kNone) return e;
+  const size_t want = offset >= length
+                          ? 0
+                          : static_cast<size_t>(std::min<int64_t>(
+                                length - offset, static_cast<int64_t>(n)));
+  size_t have = 0;
+  if (const int e = disk_->ReadAt(offset, buf, want, &have); e != err::kNone) {
+    *got = 0;
+    return e;
+  }
+  auto* out = static_cast<uint8_t*>(buf);
+  std::memset(out + have, 0, want - have);
+  base_->Apply(offset, out, want);
+  *got = want;
+  return err::kNone;
+}
+
+int CopiedFile::ReadAt(int64_t offset, void* buf, size_t n, size_t* got) {
+  int64_t length = 0;
+  if (const int e = Length(&length); e != err::kNone) return e;
+  const size_t want = offset >= length
+                          ? 0
+                          : static_cast<size_t>(std::min<int64_t>(
+                                length - offset, static_cast<int64_t>(n)));
+  size_t have = 0;
+  if (const int e = ReadOriginal(offset, buf, want, &have); e != err::kNone) {
+    *got = 0;
+    return e;
+  }
+  // Past the end of the disk's file the copy holds zeros up to its writes.
+  auto* out = static_cast<uint8_t*>(buf);
+  std::memset(out + have, 0, want - have);
+  own_.Apply(offset, out, want);
+  *got = want;
+  return err::kNone;
+}
+
+int CopiedFile::WriteAt(int64_t offset, const void* buf, size_t n) {
+  own_.Write(offset, static_cast<const uint8_t*>(buf), n);
+  return err::kNone;
+}
+
+int CopiedFile::Length(int64_t* length) {
+  int64_t original = 0;
+  if (const int e = OriginalLength(&original); e != err::kNone) return e;
+  *length = own_.Length(original);
+  return err::kNone;
+}
+
+int CopiedFile::Truncate(int64_t length) {
+  own_.Truncate(length);
+  return err::kNone;
+}
+
+int64_t CopiedFile::FirstChange() {
+  int64_t original = 0;
+  OriginalLength(&original);
+  return own_.First(original);
 }
 
 int CopiedFile::Lock(bool exclusive) {
@@ -229,17 +303,6 @@ int CopiedFile::Unlock() {
   return disk_->Unlock();
 }
 
-bool CopiedFile::Written(int64_t offset) const {
-  auto it = patches_.upper_bound(offset);
-  if (it != patches_.begin()) {
-    const auto& before = *std::prev(it);
-    if (before.first + static_cast<int64_t>(before.second.size()) > offset) {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string CheckFiles::Folded(const std::string& path) {
   std::string key = path;
   for (char& c : key) {
@@ -250,7 +313,6 @@ std::string CheckFiles::Folded(const std::string& path) {
 
 int CheckFiles::Open(const OpenRequest& request,
                      std::unique_ptr<PlatformFile>* file) {
-  if (Through(request.path)) return disk_.Open(request, file);
   const std::string key = Folded(request.path);
   if (auto it = memory_.find(key); it != memory_.end()) {
     if (request.exclusive) return err::kFileExists;
@@ -270,9 +332,10 @@ int CheckFiles::Open(const OpenRequest& request,
                                                   : FileAccess::kRead;
     std::unique_ptr<PlatformFile> disk;
     if (const int e = disk_.Open(read, &disk); e != err::kNone) return e;
+    const auto kept = kept_.find(Folded(on_disk));
     auto copy = std::make_unique<CopiedFile>(
         std::move(disk), read.access == FileAccess::kReadWrite, &refused_,
-        request.path);
+        request.path, kept == kept_.end() ? nullptr : kept->second);
     if (request.truncate) copy->Truncate(0);
     *file = std::move(copy);
     return err::kNone;
@@ -303,7 +366,6 @@ std::shared_ptr<CheckFiles::MemoryBytes> CheckFiles::NewMemoryFile(
 }
 
 FileKey CheckFiles::KeyOf(const std::string& path) {
-  if (Through(path)) return disk_.KeyOf(path);
   if (auto it = memory_.find(Folded(path)); it != memory_.end()) {
     return it->second->key;
   }
@@ -313,7 +375,6 @@ FileKey CheckFiles::KeyOf(const std::string& path) {
 }
 
 std::string CheckFiles::Resolve(const std::string& path) {
-  if (Through(path)) return disk_.Resolve(path);
   if (memory_.count(Folded(path)) > 0) return path;
   const std::string found = disk_.Resolve(path);
   if (!found.empty() && hidden_.count(Folded(found)) > 0) return std::string();
@@ -341,7 +402,6 @@ std::vector<std::string> CheckFiles::List(const std::string& dir,
 }
 
 int CheckFiles::Delete(const std::string& path) {
-  if (Through(path)) return disk_.Delete(path);
   if (memory_.erase(Folded(path)) > 0) return err::kNone;
   const std::string found = Resolve(path);
   if (found.empty()) return err::kFileNotFound;
@@ -350,7 +410,6 @@ int CheckFiles::Delete(const std::string& path) {
 }
 
 int CheckFiles::Rename(const std::string& from, const std::string& to) {
-  if (Through(from) && Through(to)) return disk_.Rename(from, to);
   auto it = memory_.find(Folded(from));
   // A file of the disk is never renamed by a check.
   if (it == memory_.end()) return err::kPermissionDenied;
@@ -360,24 +419,29 @@ int CheckFiles::Rename(const std::string& from, const std::string& to) {
   return err::kNone;
 }
 
-int CheckFiles::SyncDir(const std::string& dir) {
-  return through_.empty() ? err::kNone : disk_.SyncDir(dir);
-}
+int CheckFiles::SyncDir(const std::string&) { return err::kNone; }
 
 bool CheckFiles::LockRefused(const std::string& path) const {
   return refused_.count(path) > 0;
 }
 
-void CheckFiles::AllowDiskWrites(const std::vector<std::string>& paths) {
-  through_.clear();
-  for (const std::string& path : paths) through_.insert(Folded(path));
+void CheckFiles::KeepAsDisk(const std::string& path, const CopiedFile& file) {
+  const std::string key = Folded(disk_.Resolve(path));
+  auto merged = std::make_shared<Patches>();
+  if (auto it = kept_.find(key); it != kept_.end()) *merged = *it->second;
+  const Patches& own = file.Own();
+  if (own.cut >= 0) merged->Truncate(own.cut);
+  for (const auto& [at, bytes] : own.bytes) {
+    merged->Write(at, bytes.data(), bytes.size());
+  }
+  kept_[key] = std::move(merged);
 }
 
 void CheckFiles::Forget() {
   memory_.clear();
+  kept_.clear();
   hidden_.clear();
   refused_.clear();
-  through_.clear();
 }
 
 }  // namespace vx2::check

@@ -1,5 +1,7 @@
 #include "check/check_report.h"
 
+#include <algorithm>
+
 namespace vx2::check {
 
 int ExitStatus(const CheckReport& report) {
@@ -21,6 +23,12 @@ int ExitStatus(const CheckReport& report) {
         return 2;
       }
       if (p.result == Result::kRepairable || p.unknown.items > 0) status = 1;
+    }
+    // What was found counts, as for a damaged packet, also when --repair
+    // removed it.
+    for (const LeftoverReport& l : path.leftovers) {
+      if (l.action == LeftoverReport::Action::kFailed) return 2;
+      status = std::max(status, 1);
     }
   }
   return status;
@@ -137,6 +145,51 @@ const char* PathKindName(PathReport::Kind k) {
       return "packet";
     case PathReport::Kind::kMissing:
       return "missing";
+  }
+  return "";
+}
+
+const char* JournalFoundName(JournalFound found) {
+  switch (found) {
+    case JournalFound::kNone:
+      return "";
+    case JournalFound::kCompleted:
+      return "completed";
+    case JournalFound::kDropped:
+      return "deleted";
+    case JournalFound::kGivenUp:
+      return "given_up";
+  }
+  return "";
+}
+
+const char* LeftoverKindName(LeftoverKind kind) {
+  switch (kind) {
+    case LeftoverKind::kJournal:
+      return "journal";
+    case LeftoverKind::kSettingsTemp:
+      return "settings_temp";
+    case LeftoverKind::kRewriteTemp:
+      return "rewrite_temp";
+    case LeftoverKind::kRepairTemp:
+      return "repair_temp";
+  }
+  return "";
+}
+
+const char* LeftoverActionName(LeftoverReport::Action action) {
+  using A = LeftoverReport::Action;
+  switch (action) {
+    case A::kLeft:
+      return "left";
+    case A::kRemoved:
+      return "removed";
+    case A::kCompleted:
+      return "completed";
+    case A::kHeld:
+      return "held";
+    case A::kFailed:
+      return "failed";
   }
   return "";
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "files/leftover_files.h"
+#include "files/packet_journal.h"
+
 namespace vx2::check {
 
 enum class Result { kClean, kRepairable, kUnreadable, kBusy };
@@ -98,6 +101,11 @@ struct RepairOutcome {
   std::vector<Stretch> changes;
   int64_t new_size = 0;
   std::string message;
+  // What was done first with a journal of an interrupted rewrite.
+  JournalFound journal = JournalFound::kNone;
+  // Bytes a program that ignored the lock added while the repair ran:
+  // kept after the repaired part as they were, never scanned.
+  int64_t unscanned = 0;
 };
 
 struct PacketReport {
@@ -115,6 +123,13 @@ struct PacketReport {
   UnknownDestinations unknown;
   std::vector<TypeRow> types;
   std::optional<RepairOutcome> repair;
+  // A journal of an interrupted rewrite beside the packet: kCompleted for
+  // a whole one (a repair or the viewer completes it), kDropped for one
+  // that is not whole (the packet was not touched; it is deleted).
+  JournalFound journal = JournalFound::kNone;
+  // Bytes added to the file while it was checked (by a program that
+  // ignored the lock): not checked, so the packet is not counted clean.
+  int64_t unscanned = 0;
 };
 
 struct NetworkReport {
@@ -127,6 +142,21 @@ struct NetworkReport {
   std::string node_list_error;
 };
 
+// A file that a killed run of the program left in a directory of the
+// PATH, and what the check did with it.
+struct LeftoverReport {
+  enum class Action {
+    kLeft,       // reported only (no --repair)
+    kRemoved,    // deleted
+    kCompleted,  // a journal whose packet was completed
+    kHeld,       // held by a running program: left alone
+    kFailed,     // could not be deleted or completed
+  };
+  std::string path;
+  LeftoverKind kind = LeftoverKind::kJournal;
+  Action action = Action::kLeft;
+};
+
 // One PATH of the command line.
 struct PathReport {
   enum class Kind { kBbs, kDirectory, kPacket, kMissing };
@@ -135,6 +165,7 @@ struct PathReport {
   std::vector<NetworkReport> networks;
   std::vector<std::string> errors;  // what could not be read, in words
   std::vector<PacketReport> packets;
+  std::vector<LeftoverReport> leftovers;
 };
 
 struct CheckReport {
@@ -160,6 +191,9 @@ const char* UnreadableName(Unreadable u);
 const char* ActionName(Action a);
 const char* RepairStatusName(RepairOutcome::Status s);
 const char* PathKindName(PathReport::Kind k);
+const char* JournalFoundName(JournalFound found);
+const char* LeftoverKindName(LeftoverKind kind);
+const char* LeftoverActionName(LeftoverReport::Action action);
 
 }  // namespace vx2::check
 

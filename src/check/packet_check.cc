@@ -1,5 +1,6 @@
 #include "check/packet_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -8,7 +9,7 @@
 #include "check/damage.h"
 #include "check/item_census.h"
 #include "files/file_access.h"
-#include "files/file_replacement.h"
+#include "files/packet_journal.h"
 #include "packet/item_header.h"
 #include "packet/repair_log.h"
 #include "packet/scan.h"
@@ -95,62 +96,100 @@ void NotLoaded(CheckPlatform& p, const PacketJob& job, PacketReport* r) {
   r->why = WhyNotLoaded(p, path, &r->size);
 }
 
-// Lets a repair's replacement reach the disk while it lasts.
-class DiskWrites {
- public:
-  DiskWrites(CheckFiles& files, const std::vector<std::string>& paths)
-      : files_(files) {
-    files_.AllowDiskWrites(paths);
+// Completes the interrupted rewrite of a packet in the check's copy only,
+// and keeps the result as the disk's own for the check that follows.
+void CompleteInCheck(CheckPlatform& p, const std::string& path) {
+  OpenRequest request;
+  request.path = path;
+  request.access = FileAccess::kReadWrite;
+  std::unique_ptr<PlatformFile> file;
+  if (p.files.Open(request, &file) != err::kNone) return;
+  auto* copy = dynamic_cast<CopiedFile*>(file.get());
+  if (copy == nullptr || copy->Lock(false) != err::kNone) return;
+  JournalFound found = JournalFound::kNone;
+  if (FinishJournal(p.files, *copy, path, &found) == err::kNone &&
+      found == JournalFound::kCompleted) {
+    p.files.KeepAsDisk(path, *copy);
   }
-  ~DiskWrites() { files_.StopDiskWrites(); }
-  DiskWrites(const DiskWrites&) = delete;
-  DiskWrites& operator=(const DiskWrites&) = delete;
+}
 
- private:
-  CheckFiles& files_;
-};
+// Completes (or deletes) a journal of an interrupted rewrite on the disk,
+// under the packet's exclusive lock, before the packet is checked again.
+// kBusy when another program holds the packet.
+RepairOutcome::Status FinishOnDisk(CheckPlatform& p, const std::string& path,
+                                   JournalFound* found, std::string* message) {
+  *found = JournalFound::kNone;
+  if (p.disk.Resolve(JournalPath(path)).empty()) {
+    return RepairOutcome::Status::kRepaired;
+  }
+  std::unique_ptr<PlatformFile> packet;
+  OpenRequest request;
+  request.path = path;
+  request.access = FileAccess::kReadWrite;
+  if (const int e = p.disk.Open(request, &packet); e != err::kNone) {
+    *message = "Unable to open " + path + " (error " + std::to_string(e) + ")!";
+    return RepairOutcome::Status::kFailed;
+  }
+  if (packet->Lock(true) == err::kPermissionDenied) {
+    return RepairOutcome::Status::kBusy;
+  }
+  if (const int e = FinishJournal(p.disk, *packet, path, found);
+      e != err::kNone) {
+    *message = "Unable to complete the interrupted rewrite of " + path +
+               " (error " + std::to_string(e) + ")!";
+    return e == err::kPermissionDenied ? RepairOutcome::Status::kBusy
+                                       : RepairOutcome::Status::kFailed;
+  }
+  return RepairOutcome::Status::kRepaired;
+}
 
-// Puts the repaired copy in the packet's place by the program's one
-// replacement of a file, while the packet stays open under its exclusive
-// lock: the new packet takes the old one's permission bits, owner and
-// group, and a program that waits for the lock gets it on the new packet.
-// An error number; on failure the packet is as it was and the temporary
-// file is gone.
-int Replace(CheckPlatform& p, CopiedFile& copy, const PacketJob& job,
-            int64_t* new_length) {
-  int64_t length = 0;
-  if (const int e = copy.Length(&length); e != err::kNone) return e;
-  const std::string target = job.dir + job.file;
-  const std::string temp = RepairTempName(job.dir, job.file);
-  const DiskWrites through(p.files, {temp, target});
-  const int e =
-      ReplaceFile(p.files, target, temp, &copy, [&](PlatformFile& out) {
-        std::vector<uint8_t> piece(kCopyPiece);
-        for (int64_t at = 0; at < length;) {
-          const size_t n = static_cast<size_t>(std::min<int64_t>(
-              length - at, static_cast<int64_t>(piece.size())));
-          size_t got = 0;
-          if (const int r = copy.ReadAt(at, piece.data(), n, &got);
-              r != err::kNone) {
-            return r;
-          }
-          if (got < n) return err::kInputPastEnd;
-          if (const int w = out.WriteAt(at, piece.data(), n); w != err::kNone) {
-            return w;
-          }
-          at += static_cast<int64_t>(n);
-        }
-        return err::kNone;
-      });
-  if (e == err::kNone) *new_length = length;
-  return e;
+// Writes the repaired copy into the packet's own file by the program's one
+// way of changing a packet (files/packet_journal.h), while the packet stays
+// open under its exclusive lock: the repaired bytes from the first one that
+// changed, then what was added to the file after the pre-scan measured it,
+// untouched. An error number; on failure the packet is as it was, or is
+// completed from its journal when it is next opened.
+int WriteRepair(CheckPlatform& p, const App& app, CopiedFile& copy,
+                const PacketJob& job, RepairOutcome* outcome) {
+  const int64_t from = copy.FirstChange();
+  const int64_t repaired_end = app.pkt.scanned_end;
+  int64_t now = 0;
+  if (const int e = copy.OriginalLength(&now); e != err::kNone) return e;
+  const int64_t added = std::max<int64_t>(0, now - app.pkt.length);
+  TailRewrite tail(p.disk, copy.Disk(), job.dir + job.file);
+  if (const int e = tail.Begin(from); e != err::kNone) return e;
+  std::vector<uint8_t> piece(kCopyPiece);
+  // [from, repaired_end) of the copy, then [length, now) of the disk.
+  const auto put = [&](bool repaired, int64_t at, int64_t end,
+                       int64_t* out_at) {
+    while (at < end) {
+      const size_t n = static_cast<size_t>(
+          std::min<int64_t>(end - at, static_cast<int64_t>(piece.size())));
+      size_t got = 0;
+      const int r = repaired ? copy.ReadAt(at, piece.data(), n, &got)
+                             : copy.ReadOriginal(at, piece.data(), n, &got);
+      if (r != err::kNone) return r;
+      if (got < n) return err::kInputPastEnd;
+      if (const int w = tail.Tail().WriteAt(*out_at, piece.data(), n);
+          w != err::kNone) {
+        return w;
+      }
+      at += static_cast<int64_t>(n);
+      *out_at += static_cast<int64_t>(n);
+    }
+    return err::kNone;
+  };
+  int64_t out_at = 0;
+  int e = put(true, from, repaired_end, &out_at);
+  if (e == err::kNone) e = put(false, app.pkt.length, now, &out_at);
+  if (e == err::kNone) e = tail.Commit();
+  if (e != err::kNone) return e;
+  outcome->new_size = from + out_at;
+  outcome->unscanned = added;
+  return err::kNone;
 }
 
 }  // namespace
-
-std::string RepairTempName(const std::string& dir, const std::string& file) {
-  return dir + "_" + file + ".VX2CHK";
-}
 
 PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
   PacketReport report;
@@ -160,6 +199,10 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
   report.size = job.size;
   report.node_list = job.nodes != nullptr;
   std::unique_ptr<App> app = Prepare(p, job, false);
+  report.journal = InspectJournal(p.disk, report.path);
+  // The packet is judged as the completed rewrite leaves it.
+  if (report.journal == JournalFound::kCompleted)
+    CompleteInCheck(p, report.path);
   CensusTaker census_taker(*app);
   RepairLog log(&census_taker);
   if (!RunScan(*app, job, &log)) {
@@ -200,7 +243,19 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
     report.message = p.console.LastError();
     return report;
   }
-  report.result = report.damage.empty() ? Result::kClean : Result::kRepairable;
+  report.result = report.damage.empty() && report.journal == JournalFound::kNone
+                      ? Result::kClean
+                      : Result::kRepairable;
+  int64_t now = 0;
+  if (copy->OriginalLength(&now) == err::kNone && now > app->pkt.length) {
+    report.unscanned = now - app->pkt.length;
+    if (report.result == Result::kClean) {
+      report.result = Result::kBusy;
+      report.message = std::to_string(report.unscanned) +
+                       " bytes were added to it while it was checked, by a "
+                       "program that ignored its lock: not checked.";
+    }
+  }
   ClosePacket(*app);
   return report;
 }
@@ -208,6 +263,12 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
 RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
   using Status = RepairOutcome::Status;
   RepairOutcome outcome;
+  const Status finished =
+      FinishOnDisk(p, job.dir + job.file, &outcome.journal, &outcome.message);
+  if (finished != Status::kRepaired) {
+    outcome.status = finished;
+    return outcome;
+  }
   std::unique_ptr<App> app = Prepare(p, job, true);
   RepairLog log;
   if (!RunScan(*app, job, &log)) {
@@ -217,12 +278,14 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
     return outcome;
   }
   CopiedFile* copy = PacketCopy(*app);
+  const bool completed = outcome.journal != JournalFound::kNone;
   try {
     if (copy == nullptr ||
         FindDamage(*app, *copy, log.repairs, &outcome.changes) != err::kNone) {
       outcome.status = Status::kFailed;
     } else if (outcome.changes.empty()) {
-      outcome.status = Status::kClean;
+      outcome.status = completed ? Status::kRepaired : Status::kClean;
+      if (completed) copy->OriginalLength(&outcome.new_size);
     } else if (NoValidItem(log.repairs)) {
       outcome.status = Status::kRefused;
       outcome.message = "No valid item found in " + job.file +
@@ -231,9 +294,10 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
       outcome.status = Status::kRefused;
       outcome.message = "Unable to lock " + job.file + " for writing!";
     } else if (!copy->Changed()) {
-      outcome.status = Status::kNothing;
+      outcome.status = completed ? Status::kRepaired : Status::kNothing;
+      if (completed) copy->OriginalLength(&outcome.new_size);
     } else {
-      const int e = Replace(p, *copy, job, &outcome.new_size);
+      const int e = WriteRepair(p, *app, *copy, job, &outcome);
       outcome.status = e == err::kNone ? Status::kRepaired : Status::kFailed;
       if (e != err::kNone) {
         outcome.message = "Unable to repair " + job.file + " (error " +

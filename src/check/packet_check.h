@@ -17,19 +17,14 @@ namespace vx2::check {
 PacketReport CheckPacket(CheckPlatform& platform, const PacketJob& job);
 
 // Repairs the packet as the pre-scan with AUTO_REPAIR=YES does: under an
-// exclusive lock (a record lock and a flock), by the program's one
-// replacement of a file (files/file_replacement.h): the repaired packet
-// written whole to a temporary file beside it, given the packet's
-// permission bits, owner and group, flushed, and renamed over the packet
-// before the packet's lock is let go. A packet that cannot be locked is
-// left alone, as is one in which no valid item is found (that may be no
-// packet at all).
+// exclusive lock (a record lock and a flock), in the packet's own file by
+// the program's one way of changing a packet (files/packet_journal.h),
+// after an interrupted rewrite of it was completed. Bytes that a program
+// which ignored the lock added while the check ran are kept after the
+// repaired part and reported. A packet that cannot be locked is left
+// alone, as is one in which no valid item is found (that may be no packet
+// at all).
 RepairOutcome RepairPacket(CheckPlatform& platform, const PacketJob& job);
-
-// The temporary file a repair writes: "_" + the packet's name + ".VX2CHK"
-// in the packet's directory, one per packet, so that workers repairing
-// packets of one directory never meet, and no packet mask finds it.
-std::string RepairTempName(const std::string& dir, const std::string& file);
 
 }  // namespace vx2::check
 

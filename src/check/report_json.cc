@@ -74,7 +74,11 @@ json RepairJson(const std::optional<RepairOutcome>& r) {
           {"new_size", r->status == RepairOutcome::Status::kRepaired
                            ? json(r->new_size)
                            : json(nullptr)},
-          {"message", TextOrNull(r->message)}};
+          {"message", TextOrNull(r->message)},
+          {"journal", r->journal == JournalFound::kNone
+                          ? json(nullptr)
+                          : json(JournalFoundName(r->journal))},
+          {"unscanned_bytes", r->unscanned}};
 }
 
 json PacketJson(const PacketReport& p) {
@@ -94,7 +98,11 @@ json PacketJson(const PacketReport& p) {
           {"damage", StretchesJson(p.damage)},
           {"unknown_destinations", UnknownJson(p)},
           {"types", TypesJson(p.types)},
-          {"repair", RepairJson(p.repair)}};
+          {"repair", RepairJson(p.repair)},
+          {"journal", p.journal == JournalFound::kCompleted ? json("complete")
+                      : p.journal == JournalFound::kDropped ? json("delete")
+                                                            : json(nullptr)},
+          {"unscanned_bytes", p.unscanned}};
 }
 
 json NetworkJson(const NetworkReport& n) {
@@ -130,11 +138,18 @@ std::string JsonReport(const CheckReport& report) {
     }
     json errors = json::array();
     for (const std::string& e : path.errors) errors.push_back(Printable(e));
+    json leftovers = json::array();
+    for (const LeftoverReport& l : path.leftovers) {
+      leftovers.push_back({{"file", Printable(l.path)},
+                           {"kind", LeftoverKindName(l.kind)},
+                           {"action", LeftoverActionName(l.action)}});
+    }
     paths.push_back({{"path", Printable(path.path)},
                      {"kind", PathKindName(path.kind)},
                      {"errors", std::move(errors)},
                      {"networks", std::move(networks)},
-                     {"packets", std::move(packets)}});
+                     {"packets", std::move(packets)},
+                     {"leftovers", std::move(leftovers)}});
   }
   const json doc = {{"program", "vx2check"},
                     {"version", kCheckVersion},

@@ -131,10 +131,26 @@ std::string TypeLine(const TypeRow& t) {
 std::string RepairText(const RepairOutcome& r) {
   using S = RepairOutcome::Status;
   switch (r.status) {
-    case S::kRepaired:
-      return "repaired: " +
-             Plural(static_cast<int64_t>(r.changes.size()), "change") +
-             ", now " + Plural(r.new_size, "byte");
+    case S::kRepaired: {
+      std::string text = "repaired: ";
+      if (r.journal != JournalFound::kNone) {
+        text += std::string(r.journal == JournalFound::kCompleted
+                                ? "an interrupted rewrite completed"
+                            : r.journal == JournalFound::kGivenUp
+                                ? "an interrupted rewrite given up, as items "
+                                  "were added since"
+                                : "an unfinished rewrite's journal deleted") +
+                ", ";
+      }
+      text += Plural(static_cast<int64_t>(r.changes.size()), "change") +
+              ", now " + Plural(r.new_size, "byte");
+      if (r.unscanned > 0) {
+        text += "; " + Plural(r.unscanned, "byte") +
+                " added while it ran (by a program that ignored the lock) "
+                "kept after the repaired part, not checked";
+      }
+      return text;
+    }
     case S::kNothing:
       return "nothing written: the bytes before the first item stay, the "
              "viewer skips them";
@@ -200,7 +216,20 @@ std::string PacketDetails(const PacketReport& p, bool verbose) {
     add("the first item is invalid: the viewer asks whether to load it "
         "anyway (with SAFETY off it does not)");
   }
+  if (p.journal == JournalFound::kCompleted) {
+    add("an interrupted rewrite: its journal is whole, the packet may be "
+        "half written; the viewer or --repair completes it (the report shows "
+        "the packet completed)");
+  } else if (p.journal == JournalFound::kDropped) {
+    add("an unfinished rewrite's journal, not whole: the packet was not "
+        "touched; the viewer or --repair deletes it");
+  }
   for (const Stretch& s : p.damage) add(StretchText(s));
+  if (p.unscanned > 0) {
+    add(Plural(p.unscanned, "byte") +
+        " added while it was checked (by a program that ignored the lock): "
+        "not checked");
+  }
   if (p.unknown.items > 0) add(UnknownText(p.unknown));
   if (p.repair) add("repair " + RepairText(*p.repair));
   if (verbose) {
@@ -235,6 +264,31 @@ std::string PathHeader(const PathReport& path) {
          "\n";
 }
 
+std::string LeftoverLine(const LeftoverReport& l) {
+  using A = LeftoverReport::Action;
+  std::string text =
+      "  leftover " + Printable(l.path) + ": " + LeftoverWhat(l.kind) + ", ";
+  switch (l.action) {
+    case A::kLeft:
+      text += l.kind == LeftoverKind::kJournal ? "--repair completes it"
+                                               : "--repair removes it";
+      break;
+    case A::kRemoved:
+      text += "removed";
+      break;
+    case A::kCompleted:
+      text += "completed";
+      break;
+    case A::kHeld:
+      text += "held by a running program: left alone";
+      break;
+    case A::kFailed:
+      text += "could not be removed";
+      break;
+  }
+  return text + "\n";
+}
+
 std::string NetworkLine(const NetworkReport& n) {
   std::string text =
       "  network " +
@@ -262,10 +316,12 @@ std::string TextReport(const CheckReport& report, bool verbose) {
     }
     for (const PacketReport& p : path.packets) {
       out += PacketLine(p);
-      if (verbose || p.result == Result::kRepairable || p.unknown.items > 0) {
+      if (verbose || p.result == Result::kRepairable || p.unknown.items > 0 ||
+          p.unscanned > 0) {
         out += PacketDetails(p, verbose);
       }
     }
+    for (const LeftoverReport& l : path.leftovers) out += LeftoverLine(l);
   }
   const Summary s = Summarize(report);
   out += Plural(s.packets, "packet") + ": " + Grouped(s.clean) + " clean, " +

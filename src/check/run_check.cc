@@ -6,9 +6,11 @@
 #include <numeric>
 #include <thread>
 
+#include "check/check_leftovers.h"
 #include "check/check_platform.h"
 #include "check/packet_check.h"
 #include "check/plan.h"
+#include "platform/posix_file_services.h"
 
 namespace vx2::check {
 namespace {
@@ -79,6 +81,12 @@ CheckReport RunCheck(const std::vector<std::string>& paths,
   report.paths = std::move(plan.paths);
   for (size_t k = 0; k < count; ++k) {
     report.paths[plan.jobs[k].path].packets.push_back(std::move(done[k]));
+  }
+  // Once the packets are done, so that a packet's own journal is dealt
+  // with in its report.
+  PosixFileServices disk;
+  for (PathReport& path : report.paths) {
+    CheckLeftovers(disk, options.repair, &path);
   }
   return report;
 }

@@ -335,7 +335,7 @@ int16_t FOpenNoLink(App& app, std::string_view mode, const std::string& name,
 
 namespace {
 
-void CloseNumbered(App& app, int16_t fn, bool replaced) {
+void CloseNumbered(App& app, int16_t fn) {
   if (!IsOpen(app, fn)) return;
   // Out of the table first: the error report closes every file itself.
   std::unique_ptr<OpenFile> file =
@@ -343,13 +343,10 @@ void CloseNumbered(App& app, int16_t fn, bool replaced) {
   int error = file->Flush();
   const bool locked = file->Locked();
   const FileKey key = locked ? file->Raw().Key() : FileKey{};
-  // A file closed in the background is unlocked first: its close comes
-  // later.
-  if (locked && (replaced || !file->Raw().CloseUnlocks())) {
+  if (locked && !file->Raw().CloseUnlocks()) {
     const int unlock = file->Raw().Unlock();
     if (error == 0) error = unlock;
   }
-  if (replaced) app.sys.fs.CloseInBackground(file->TakeFile());
   file.reset();
   if (locked) HandOverLock(app, key);
   if (error != 0) ErrLog(app, error, "FClose");
@@ -357,9 +354,7 @@ void CloseNumbered(App& app, int16_t fn, bool replaced) {
 
 }  // namespace
 
-void FClose(App& app, int16_t fn) { CloseNumbered(app, fn, false); }
-
-void FCloseReplaced(App& app, int16_t fn) { CloseNumbered(app, fn, true); }
+void FClose(App& app, int16_t fn) { CloseNumbered(app, fn); }
 
 void FKill(App& app, const std::string& name) {
   const std::string found = app.sys.fs.Resolve(name);

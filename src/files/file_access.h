@@ -39,9 +39,6 @@ class OpenFile {
   int RecordLength() const { return record_length_; }
   // The file below the buffer: Flush first before using it directly.
   PlatformFile& Raw() { return *file_; }
-  // Takes the file from below the buffer (what is buffered is written
-  // first, or dropped when that fails); the OpenFile holds nothing after.
-  std::unique_ptr<PlatformFile> TakeFile();
   // Whether this descriptor holds the whole-file lock (FOpen and FClose
   // keep it).
   bool Locked() const { return locked_; }
@@ -151,10 +148,6 @@ int16_t FOpenNoLink(App& app, std::string_view mode, const std::string& name,
 // Flushes, unlocks and closes; nothing for 0 or a number not open. A
 // failing flush is reported under "FClose".
 void FClose(App& app, int16_t fn);
-// FClose for a file whose name now names its replacement: the old file is
-// unlocked at once, and its storage is freed without waiting for the file
-// system.
-void FCloseReplaced(App& app, int16_t fn);
 // Deletes the file when there is one (the name without regard to case).
 void FKill(App& app, const std::string& name);
 // The length of a file, 0 when it is missing or cannot be opened.

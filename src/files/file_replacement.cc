@@ -20,20 +20,8 @@ FileReplacement::~FileReplacement() { Discard(); }
 
 int FileReplacement::Create() {
   Discard();
-  if (const int e = DeleteUnlessHeld(fs_, temp_); e != err::kNone) return e;
-  OpenRequest request;
-  request.path = temp_;
-  request.access = FileAccess::kReadWrite;
-  request.exclusive = true;
-  if (const int e = fs_.Open(request, &temp_file_); e != err::kNone) {
-    temp_file_.reset();
-    return e;
-  }
-  // Locked so that no other program takes it for a leftover while it is
-  // written; without locks nobody else knows the new name anyway.
-  temp_file_->Lock(true);
-  temp_key_ = temp_file_->Key();
-  return err::kNone;
+  // Without locks nobody else knows the new name anyway.
+  return CreateAnew(fs_, temp_, &temp_file_, &temp_key_);
 }
 
 int FileReplacement::Commit(PlatformFile* old) {
@@ -76,6 +64,22 @@ int ReplaceFile(FileServices& fs, const std::string& target,
   if (const int e = replacement.Create(); e != err::kNone) return e;
   if (const int e = write(replacement.File()); e != err::kNone) return e;
   return replacement.Commit(old);
+}
+
+int CreateAnew(FileServices& fs, const std::string& path,
+               std::unique_ptr<PlatformFile>* file, FileKey* key) {
+  if (const int e = DeleteUnlessHeld(fs, path); e != err::kNone) return e;
+  OpenRequest request;
+  request.path = path;
+  request.access = FileAccess::kReadWrite;
+  request.exclusive = true;
+  if (const int e = fs.Open(request, file); e != err::kNone) {
+    file->reset();
+    return e;
+  }
+  (*file)->Lock(true);
+  *key = (*file)->Key();
+  return err::kNone;
 }
 
 int DeleteUnlessHeld(FileServices& fs, const std::string& path) {

@@ -1,6 +1,7 @@
 // Replacing a file whole, the one way the program puts new content in the
-// place of a file that others use (a rewritten packet, BRIQ.INI and its
-// backup).
+// place of a file that others read but do not append to (BRIQ.INI and its
+// backup). A packet is never replaced: it keeps its file
+// (files/packet_journal.h).
 //
 // The new content goes into a temporary file in the same directory, created
 // anew (never through a planted link) and locked. Before it takes the old
@@ -10,8 +11,9 @@
 // the old file while the caller still holds the old file open and locked,
 // and the directory is flushed. So at every instant the old or the new file
 // exists whole, and a process that waits for the old file's lock gets it
-// only once the new file is in place: checking the name after its lock, as
-// FOpen does, it finds the new file.
+// only once the new file is in place: one that checks the name after its
+// lock, as FOpen does, finds the new file (one that does not writes to
+// the old one, which is gone).
 #ifndef VX2_FILES_FILE_REPLACEMENT_H_
 #define VX2_FILES_FILE_REPLACEMENT_H_
 
@@ -65,6 +67,15 @@ class FileReplacement {
 int ReplaceFile(FileServices& fs, const std::string& target,
                 const std::string& temp, PlatformFile* old,
                 const std::function<int(PlatformFile& temp_file)>& write);
+
+// Creates a file of the program's own anew in a shared directory: after
+// deleting an old one that no running program holds (one that is held
+// gives kPermissionDenied), exclusively (never through a planted link),
+// for reading and writing, locked so that no other program takes it for a
+// leftover. *key is the file's, to tell it from a file that takes its name
+// later. An error number.
+int CreateAnew(FileServices& fs, const std::string& path,
+               std::unique_ptr<PlatformFile>* file, FileKey* key);
 
 // Deletes a file that a program left behind (in whatever letter case it
 // exists), unless another process holds it locked: then it stays, and the

@@ -51,12 +51,6 @@ OpenFile::~OpenFile() {
   if (file_ != nullptr) Flush();
 }
 
-std::unique_ptr<PlatformFile> OpenFile::TakeFile() {
-  Flush();
-  DropWindow();
-  return std::move(file_);
-}
-
 int OpenFile::Flush() {
   if (dirty_end_ <= dirty_begin_) return 0;
   const int e =

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/packet_journal.h"
 #include "items/index_record.h"
 #include "items/item_heads.h"
 #include "packet/item_header.h"
@@ -26,6 +27,13 @@ struct OpenPacket {
   std::string net_name;
   std::string dir;   // directory holding the packet, ending in "/"
   std::string file;  // packet file name (8.3)
+  // The packet's length when the pre-scan measured it, and the 0-based end
+  // of what it took in (its items, and what its repair wrote, which may
+  // lengthen the file): bytes past the length were added after it.
+  int64_t length = 0;
+  int64_t scanned_end = 0;
+  // What the pre-scan found of an interrupted rewrite before it began.
+  JournalFound journal = JournalFound::kNone;
   // The item index file's records 1..item_count, as written to the file,
   // kept in memory so that reading an item costs no index file access.
   // Every record is written through WriteIndex, which keeps both.

@@ -165,7 +165,8 @@ class Source {
 // the program's own bytes (new headers and lists) are kept here.
 class Sink {
  public:
-  explicit Sink(PlatformFile& file) : file_(file) {}
+  void SetFile(PlatformFile* file) { file_ = file; }
+  bool Open() const { return file_ != nullptr; }
 
   int64_t Length() const { return written_ + static_cast<int64_t>(pending_); }
 
@@ -189,7 +190,7 @@ class Sink {
           p.data != nullptr ? p.data : own_.data() + p.own_at, p.size});
     }
     if (const int e =
-            file_.WriteGathered(written_, spans_.data(), spans_.size());
+            file_->WriteGathered(written_, spans_.data(), spans_.size());
         e != 0) {
       return e;
     }
@@ -206,7 +207,7 @@ class Sink {
   int CopyIn(PlatformFile& source, int64_t offset, int64_t n, int64_t* copied) {
     *copied = 0;
     if (const int e = Flush(); e != 0) return e;
-    const int e = file_.CopyFrom(source, offset, written_, n, copied);
+    const int e = file_->CopyFrom(source, offset, written_, n, copied);
     written_ += *copied;
     StartWriteBack();
     return e;
@@ -228,11 +229,11 @@ class Sink {
   // Hands what the copy holds so far on its way to the disk.
   void StartWriteBack() {
     if (written_ - written_back_ < kWriteBackStep) return;
-    file_.StartWriteBack(written_back_, written_ - written_back_);
+    file_->StartWriteBack(written_back_, written_ - written_back_);
     written_back_ = written_;
   }
 
-  PlatformFile& file_;
+  PlatformFile* file_ = nullptr;
   std::vector<Piece> pieces_;
   std::vector<uint8_t> own_;
   std::vector<ByteSpan> spans_;
@@ -243,8 +244,12 @@ class Sink {
 
 class Copier {
  public:
-  Copier(App& app, PlatformFile& packet, int64_t length, PlatformFile& copy)
-      : app_(app), source_(packet, length), sink_(copy) {}
+  Copier(App& app, PlatformFile& packet, int64_t length, int64_t unscanned,
+         CopyTarget& target)
+      : app_(app),
+        source_(packet, length),
+        unscanned_(std::min(unscanned, length)),
+        target_(target) {}
 
   CopyResult Run() {
     const int32_t count = app_.pkt.item_count;
@@ -254,13 +259,50 @@ class Copier {
       if (m % kTickItems == 1) Tick(false);
       o = CopyItem(m);
     }
+    // What was added to the packet after its pre-scan stays after the
+    // items, untouched.
+    if (o == CopyOutcome::kDone && unscanned_ < source_.Length()) {
+      o = Keep(unscanned_, source_.Length() - unscanned_);
+    }
+    // Bytes past the items that nothing keeps: the packet ends earlier.
+    if (o == CopyOutcome::kDone && !sink_.Open() &&
+        unchanged_ < source_.Length()) {
+      o = Change(unchanged_);
+    }
     if (o == CopyOutcome::kDone) o = EndRun();
-    if (o == CopyOutcome::kDone) o = Fail(sink_.Flush());
+    if (o == CopyOutcome::kDone && sink_.Open()) o = Fail(sink_.Flush());
     if (o == CopyOutcome::kDone && count > 0) ShowProgress(count, true);
-    return CopyResult{o, last_error_, sink_.Length()};
+    return CopyResult{o, last_error_, sink_.Open(), unchanged_, sink_.Length()};
   }
 
  private:
+  // The packet's bytes [offset, offset + n) follow: in the copy once it is
+  // open, otherwise as the unchanged start of the packet while they join
+  // it.
+  CopyOutcome Keep(int64_t offset, int64_t n) {
+    if (!sink_.Open()) {
+      if (offset == unchanged_) {
+        unchanged_ += n;
+        return CopyOutcome::kDone;
+      }
+      if (const CopyOutcome o = Change(unchanged_); o != CopyOutcome::kDone) {
+        return o;
+      }
+    }
+    return ExtendRun(offset, n);
+  }
+
+  // The first change: the copy begins at this 0-based offset.
+  CopyOutcome Change(int64_t offset) {
+    PlatformFile* file = nullptr;
+    if (const int e = target_.Open(offset, source_.Length() - offset, &file);
+        e != err::kNone) {
+      return Fail(e);
+    }
+    sink_.SetFile(file);
+    return CopyOutcome::kDone;
+  }
+
   CopyOutcome Fail(int error) {
     last_error_ = error;
     return ClassifyCopyError(error);
@@ -322,7 +364,8 @@ class Copier {
   CopyOutcome CopyItem(int32_t m) {
     IndexRecord r;
     if (const int e = ReadIndex(app_, m, &r); e != 0) return Fail(e);
-    if (r.Deleted()) return CopyOutcome::kDone;
+    if (r.Deleted())
+      return sink_.Open() ? CopyOutcome::kDone : Change(unchanged_);
 
     const int64_t at = int64_t{r.position} - 1;
     uint8_t head[kHeaderSize];
@@ -363,7 +406,9 @@ class Copier {
         kept_.push_back(node);
       }
     }
-    if (kept_.empty()) return CopyOutcome::kDone;  // the item is left out
+    if (kept_.empty()) {  // the item is left out
+      return sink_.Open() ? CopyOutcome::kDone : Change(unchanged_);
+    }
     std::sort(kept_.begin(), kept_.end());
 
     // A single destination goes into to node; two or more form the list.
@@ -388,7 +433,12 @@ class Copier {
         std::memcmp(new_head, head, kHeaderSize) == 0 &&
         new_list_.size() == list_size &&
         std::equal(new_list_.begin(), new_list_.end(), old_list_.begin());
-    if (same) return ExtendRun(at, end - at);
+    if (same) return Keep(at, end - at);
+    if (!sink_.Open()) {
+      if (const CopyOutcome o = Change(unchanged_); o != CopyOutcome::kDone) {
+        return o;
+      }
+    }
     if (const CopyOutcome o = EndRun(); o != CopyOutcome::kDone) return o;
     int e = sink_.AppendCopy(new_head, sizeof new_head);
     if (e == 0 && !new_list_.empty()) {
@@ -473,6 +523,12 @@ class Copier {
   App& app_;
   Source source_;
   Sink sink_;
+  // Bytes from here on were added after the pre-scan.
+  int64_t unscanned_;
+  CopyTarget& target_;
+  // Until the first change: the packet's bytes [0, unchanged_) stay; then
+  // the 0-based offset where the copy begins.
+  int64_t unchanged_ = 0;
   int32_t item_ = 0;
   // The run of the packet's bytes waiting to be copied, 0-based.
   int64_t run_ = 0;
@@ -505,8 +561,8 @@ CopyOutcome ClassifyCopyError(int error) {
 }
 
 CopyResult CopyItems(App& app, PlatformFile& packet, int64_t packet_length,
-                     PlatformFile& copy) {
-  Copier copier(app, packet, packet_length, copy);
+                     int64_t unscanned, CopyTarget& target) {
+  Copier copier(app, packet, packet_length, unscanned, target);
   return copier.Run();
 }
 

@@ -6,6 +6,7 @@
 
 #include "files/file_access.h"
 #include "files/file_names.h"
+#include "files/packet_journal.h"
 #include "items/item_access.h"
 #include "packet/index_writer.h"
 #include "packet/packet_window.h"
@@ -266,6 +267,15 @@ bool ScanObserved(App& app, const std::string& dir, const std::string& file,
   pkt.packet_fn = FOpen(app, "B", dir + file, 0, true);
   if (pkt.packet_fn == 0) return false;
   OpenFile* packet_file = FFile(app, pkt.packet_fn);
+  // An interrupted rewrite is completed first, under the lock just taken.
+  if (const int e = FinishJournal(app.sys.fs, packet_file->Raw(), dir + file,
+                                  &pkt.journal);
+      e != err::kNone) {
+    ErrorPause(app, "Unable to complete the interrupted rewrite of " + file +
+                        " (error " + std::to_string(e) + ")!");
+    CloseBoth(app);
+    return false;
+  }
   int64_t length = 0;
   if (const int e = packet_file->Length(&length); e != err::kNone) {
     ErrLog(app, e, "Scan");
@@ -294,7 +304,7 @@ bool ScanObserved(App& app, const std::string& dir, const std::string& file,
 
   app.search.Reset();
   Message(app, 1, "Pre-scanning " + file);
-  Message(app, 2, "");
+  Message(app, 2, JournalText(pkt.journal, file));
 
   PacketWindow window(packet_file->Raw(), length);
   IndexWriter index(FFile(app, pkt.index_fn)->Raw(), pkt.index);
@@ -323,6 +333,8 @@ bool ScanObserved(App& app, const std::string& dir, const std::string& file,
     CloseBoth(app);
     return false;
   }
+  pkt.length = length;
+  pkt.scanned_end = std::max(length, state.position - 1);
   pkt.current = 1;
   return true;
 }

@@ -137,13 +137,6 @@ class FileServices {
   // The file that a path names now (following links, the name matched as
   // Open matches it); unknown when there is none.
   virtual FileKey KeyOf(const std::string& /*path*/) { return FileKey{}; }
-  // Closes a file whose name has gone to another file (a file replaced by
-  // a rename), so that closing it frees its storage, without waiting while
-  // the file system does that: for a large file that takes as long as
-  // copying it. Unlock it first; nothing else may use it afterwards.
-  virtual void CloseInBackground(std::unique_ptr<PlatformFile> file) {
-    file.reset();
-  }
 };
 
 }  // namespace vx2

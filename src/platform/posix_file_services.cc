@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -56,13 +54,6 @@ class PosixFile : public PlatformFile {
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
-  // Hands the descriptor over; the object then closes nothing.
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     size_t done = 0;
     while (done < n) {
@@ -481,40 +472,6 @@ FileKey PosixFileServices::KeyOf(const std::string& path) {
   if (found.empty() || ::stat(found.c_str(), &st) != 0) return FileKey{};
   return FileKey{static_cast<uint64_t>(st.st_dev),
                  static_cast<uint64_t>(st.st_ino)};
-}
-
-namespace {
-
-// The thread that closes a descriptor: the only work of the program that
-// runs beside the main thread, and it touches nothing else.
-void* CloseDescriptor(void* fd) {
-  ::close(static_cast<int>(reinterpret_cast<intptr_t>(fd)));
-  return nullptr;
-}
-
-}  // namespace
-
-void PosixFileServices::CloseInBackground(std::unique_ptr<PlatformFile> file) {
-  auto* posix = dynamic_cast<PosixFile*>(file.get());
-  if (posix == nullptr) return;  // closed by the reset on the way out
-  const int fd = posix->Release();
-  // The thread blocks every signal: a resize or a hang-up must interrupt
-  // the main thread's wait for a key, not this one.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  pthread_attr_t attr;
-  pthread_t thread;
-  bool started = false;
-  if (pthread_attr_init(&attr) == 0) {
-    started =
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
-        pthread_create(&thread, &attr, CloseDescriptor,
-                       reinterpret_cast<void*>(static_cast<intptr_t>(fd))) == 0;
-    pthread_attr_destroy(&attr);
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (!started) ::close(fd);
 }
 
 bool PosixFileServices::SharingAvailable() {

@@ -21,7 +21,6 @@ class PosixFileServices : public FileServices {
   int SyncDir(const std::string& dir) override;
   bool SharingAvailable() override;
   FileKey KeyOf(const std::string& path) override;
-  void CloseInBackground(std::unique_ptr<PlatformFile> file) override;
 };
 
 // Whether a file name matches a DOS mask ("*" and "?", "*.*" matching names

@@ -121,24 +121,74 @@ TEST_F(CheckFilesTest, AFileMadeInMemoryReadsZerosBeyondACut) {
   EXPECT_EQ(ReadAll(*index), std::string("ab\0\0\0x", 6));
 }
 
-TEST_F(CheckFilesTest, OnlyTheNamedPathsReachTheDisk) {
-  files.AllowDiskWrites({dir.File("_P1.NET.VX2CHK"), dir.File("P1.NET")});
-  auto temp = Open("_P1.NET.VX2CHK", FileAccess::kReadWrite, true, true);
-  ASSERT_NE(temp, nullptr);
-  EXPECT_EQ(temp->WriteAt(0, "new", 3), 0);
-  temp.reset();
+TEST_F(CheckFilesTest, NothingOfACheckReachesTheDisk) {
   auto other = Open("OTHER.TMP", FileAccess::kReadWrite, true, true);
   ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->WriteAt(0, "new", 3), 0);
   EXPECT_FALSE(dir.Exists("OTHER.TMP"));
   dir.Write("P2.NET", std::string("x"));
   EXPECT_EQ(files.Delete(dir.File("P2.NET")), 0);
   EXPECT_TRUE(dir.Exists("P2.NET"));
-  EXPECT_EQ(files.Rename(dir.File("_P1.NET.VX2CHK"), dir.File("P1.NET")), 0);
-  EXPECT_EQ(dir.Read("P1.NET"), "new");
-  files.StopDiskWrites();
-  dir.Write("_P1.NET.VX2CHK", std::string("x"));
-  EXPECT_NE(files.Rename(dir.File("_P1.NET.VX2CHK"), dir.File("P1.NET")), 0);
-  EXPECT_EQ(dir.Read("P1.NET"), "new");
+  EXPECT_EQ(files.Rename(dir.File("OTHER.TMP"), dir.File("P2.NET")), 0);
+  EXPECT_EQ(dir.Read("P2.NET"), "x");
+  dir.Write("P3.NET", std::string("y"));
+  EXPECT_NE(files.Rename(dir.File("P3.NET"), dir.File("P2.NET")), 0);
+}
+
+// The changes a check keeps as the disk's own (a rewrite completed in the
+// check) are what every later opening reads as the disk's bytes; the
+// changes made after them are the copy's own, and the disk stays.
+TEST_F(CheckFilesTest, KeptChangesReadAsTheDisksOwn) {
+  dir.Write("P2.NET", std::string("abcdefgh"));
+  {
+    auto first = Open("P2.NET", FileAccess::kReadWrite);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->WriteAt(2, "XY", 2), 0);
+    ASSERT_EQ(first->Truncate(6), 0);
+    files.KeepAsDisk(dir.File("p2.net"), dynamic_cast<CopiedFile&>(*first));
+  }
+  auto again = Open("P2.NET", FileAccess::kReadWrite);
+  auto& copy = dynamic_cast<CopiedFile&>(*again);
+  EXPECT_EQ(ReadAll(copy), "abXYef");
+  EXPECT_FALSE(copy.Changed());
+  int64_t length = 0;
+  ASSERT_EQ(copy.OriginalLength(&length), 0);
+  EXPECT_EQ(length, 6);
+  ASSERT_EQ(copy.WriteAt(4, "Z", 1), 0);
+  EXPECT_EQ(copy.FirstChange(), 4);
+  EXPECT_FALSE(copy.Written(5));
+  EXPECT_TRUE(copy.Written(4));
+  EXPECT_EQ(ReadAll(copy), "abXYZf");
+  char original[6] = {};
+  size_t got = 0;
+  ASSERT_EQ(copy.ReadOriginal(0, original, 6, &got), 0);
+  EXPECT_EQ(std::string(original, got), "abXYef");
+  EXPECT_EQ(dir.Read("P2.NET"), "abcdefgh");
+  files.Forget();
+  auto forgotten = Open("P2.NET", FileAccess::kRead);
+  EXPECT_EQ(ReadAll(*forgotten), "abcdefgh");
+}
+
+// Where a copy first differs from the file below: its first write, a cut
+// or a growth.
+TEST(PatchesTest, FirstChangeIsTheFirstByteThatDiffers) {
+  Patches p;
+  EXPECT_EQ(p.First(10), 10);
+  p.Write(7, reinterpret_cast<const uint8_t*>("ab"), 2);
+  EXPECT_EQ(p.First(10), 7);
+  p.Truncate(5);
+  EXPECT_EQ(p.First(10), 5);
+  Patches grown;
+  grown.Truncate(12);
+  EXPECT_EQ(grown.First(10), 10);
+  Patches same;
+  same.Truncate(10);
+  EXPECT_EQ(same.First(10), 10);
+  Patches emptied;
+  emptied.Truncate(0);
+  emptied.Write(5, reinterpret_cast<const uint8_t*>("x"), 1);
+  emptied.Truncate(6);
+  EXPECT_EQ(emptied.First(10), 0);
 }
 
 TEST_F(CheckFilesTest, ALockForWritingIsSharedUnlessExclusiveLocksAreAsked) {
@@ -204,9 +254,6 @@ TEST_F(CheckFilesTest, ANameGivesTheKeyOfTheFileItOpens) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(files.KeyOf(dir.File("P2.NET")), again->Key());
   EXPECT_NE(again->Key(), on_disk);
-  // The paths of a repair's replacement are the disk's.
-  files.AllowDiskWrites({dir.File("P2.NET")});
-  EXPECT_EQ(files.KeyOf(dir.File("P2.NET")), on_disk);
 }
 
 // The viewer's FOpen, with locks, on every kind of file a check has: none
@@ -270,10 +317,10 @@ TEST_F(CheckFilesTest, ACopyKeepsItsAttributesAndCopiesToItself) {
   EXPECT_EQ(copied, 0);  // the caller reads and writes it instead
   EXPECT_EQ(ReadAll(*f), "0abcd56789");
 
-  // Closing in the background closes at once: its lock goes with it.
+  // Closing the copy lets its lock go.
   ASSERT_EQ(f->Lock(true), 0);
   EXPECT_FALSE(test::OtherProcessCanLock(path, false));
-  files.CloseInBackground(std::move(f));
+  f.reset();
   EXPECT_TRUE(test::OtherProcessCanLock(path, true));
   struct stat st = {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

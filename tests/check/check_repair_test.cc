@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -23,9 +24,12 @@
 #include "check/packet_check.h"
 #include "check/run_check.h"
 #include "files/file_access.h"
+#include "files/packet_journal.h"
 #include "fixtures/damage_shapes.h"
 #include "fixtures/fixtures.h"
+#include "packet/item_header.h"
 #include "packet/scan.h"
+#include "platform/posix_file_services.h"
 #include "support/lock_holder.h"
 #include "support/test_app.h"
 
@@ -348,10 +352,146 @@ TEST(CheckRepairTest, AProgramWaitingForTheLockAppendsToTheRepairedPacket) {
   EXPECT_TRUE(r.bytes == want) << "the appended item is lost";
 }
 
+// The 0-based offsets of the blanked items of a packet, whose time stamps
+// tell when the repair wrote them.
+std::vector<int64_t> BlankedAt(const Bytes& b) {
+  std::vector<int64_t> at;
+  for (size_t k = 0; k + kHeaderSize <= b.size();) {
+    const ItemHeader h = ItemHeader::Decode(b.data() + k);
+    if (h.main_type == kBlankedType) at.push_back(static_cast<int64_t>(k));
+    if (h.Size() <= 0) break;
+    k += static_cast<size_t>(h.Size());
+  }
+  return at;
+}
+
+bool SameButStamps(Bytes a, Bytes b, const std::vector<int64_t>& headers);
+
+// The network software opens the packet, waits for its lock (an OFD lock,
+// a POSIX record lock or a flock) and appends to the file it opened, at
+// any moment of a repair: its item follows the repaired packet. The
+// damage lies between items, so that the item appended before the repair
+// is repaired with the packet as it is after it.
+TEST(CheckRepairTest, ANetworkProgramAtAnyMomentOfARepairLosesNoItem) {
+  const Bytes damaged = test::DamagedPackets().at("S17.HLD");
+  const Repaired alone = CheckRepair("S17.HLD", damaged);
+  ASSERT_EQ(alone.outcome.status, RepairOutcome::Status::kRepaired);
+  fixture::Item item;
+  item.text = "appended by the network software";
+  const Bytes appended = item.Encode();
+  Bytes want = alone.bytes;
+  want.insert(want.end(), appended.begin(), appended.end());
+  const auto start = std::chrono::steady_clock::now();
+  CheckRepair("S17.HLD", damaged);
+  const int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  std::mt19937 random(23);
+  std::uniform_int_distribution<int64_t> moment(0, took * 5 / 4);
+  for (test::LockKind kind : {test::LockKind::kRecord, test::LockKind::kPosix,
+                              test::LockKind::kFlock}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      SCOPED_TRACE(testing::Message() << "lock kind " << static_cast<int>(kind)
+                                      << ", trial " << trial);
+      pid_t child = -1;
+      RepairSetup how;
+      how.before = [&](const std::string& path) {
+        child = test::StartNetworkProgram(path, appended, kind, moment(random));
+      };
+      int status = -1;
+      how.after = [&] { ::waitpid(child, &status, 0); };
+      const Repaired r = CheckRepair("S17.HLD", damaged, how);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      // A repair that waited for the lock wrote later time stamps.
+      EXPECT_TRUE(SameButStamps(r.bytes, want, BlankedAt(want)))
+          << "the appended item is lost";
+      EXPECT_EQ(r.tree.size(), 1u);
+    }
+  }
+}
+
+// A packet named by a symbolic link or by one of two hard links is
+// repaired in the file the link names: the link stays a link, and every
+// name shows the repaired packet.
+TEST(CheckRepairTest, ALinkedPacketIsRepairedWhereItLives) {
+  const Bytes damaged = test::DamagedPackets().at("S17.HLD");
+  const Repaired alone = CheckRepair("S17.HLD", damaged);
+  for (bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    test::TempDir elsewhere;
+    const std::string real = elsewhere.File("REAL.PKT");
+    RepairSetup how;
+    how.before = [&](const std::string& path) {
+      ASSERT_EQ(::rename(path.c_str(), real.c_str()), 0);
+      ASSERT_EQ(symbolic ? ::symlink(real.c_str(), path.c_str())
+                         : ::link(real.c_str(), path.c_str()),
+                0);
+    };
+    struct stat real_st = {};
+    struct stat link_st = {};
+    std::string link_path;
+    how.after = [&] {
+      ::stat(real.c_str(), &real_st);
+      ::lstat(link_path.c_str(), &link_st);
+    };
+    const auto before = how.before;
+    how.before = [&](const std::string& path) {
+      link_path = path;
+      before(path);
+    };
+    const Repaired r = CheckRepair("S17.HLD", damaged, how);
+    EXPECT_EQ(r.outcome.status, RepairOutcome::Status::kRepaired);
+    EXPECT_TRUE(fixture::ToBytes(elsewhere.Read("REAL.PKT")) == alone.bytes);
+    EXPECT_TRUE(r.bytes == alone.bytes);
+    EXPECT_EQ(real_st.st_nlink, symbolic ? 1u : 2u);
+    EXPECT_EQ(S_ISLNK(link_st.st_mode), symbolic);
+    if (!symbolic) {
+      EXPECT_EQ(link_st.st_ino, real_st.st_ino);
+    }
+  }
+}
+
+// A sparse packet (a hole inside a long item) stays sparse before the
+// first byte that a repair changes.
+TEST(CheckRepairTest, ASparsePacketStaysSparseBeforeTheRepair) {
+  constexpr int32_t kText = 32000;
+  constexpr int kItems = 400;  // 12.8 MB of items that are mostly holes
+  fixture::Item big;
+  big.text.assign(kText, '\0');
+  const Bytes head = big.Encode();
+  RepairSetup how;
+  int64_t holes_end = 0;
+  how.before = [&](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    int64_t at = 0;
+    for (int i = 0; i < kItems; ++i) {
+      // The header only: the text is a hole.
+      ASSERT_EQ(::pwrite(fd, head.data(), kHeaderSize, at), kHeaderSize);
+      at += static_cast<int64_t>(head.size());
+    }
+    holes_end = at;
+    fixture::Item last;
+    last.text = "the last item";
+    Bytes tail(40, 0x5A);  // junk, then an item
+    const Bytes b = last.Encode();
+    tail.insert(tail.end(), b.begin(), b.end());
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), at),
+              static_cast<ssize_t>(tail.size()));
+    ::close(fd);
+  };
+  const Repaired r = CheckRepair("P1.NET", {}, how);
+  EXPECT_EQ(r.outcome.status, RepairOutcome::Status::kRepaired)
+      << r.outcome.message;
+  EXPECT_GT(r.st.st_size, holes_end);
+  EXPECT_LT(r.st.st_blocks * 512, holes_end / 4) << "the holes were filled";
+}
+
 // A big damaged packet: valid items with junk between some of them.
 Bytes BigDamagedPacket(std::vector<int64_t>* junk_at) {
   fixture::Packet p;
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     fixture::Item item;
     item.text.assign(200 + i % 97, static_cast<char>('a' + i % 26));
     p.Add(item);
@@ -394,12 +534,29 @@ bool SameButStamps(Bytes a, Bytes b, const std::vector<int64_t>& headers) {
   return a == b;
 }
 
+// A repair killed at any moment, a hundred times over: once the packet is
+// opened again (the opening completes an interrupted change first, as
+// every program of ours does) it is the old or the new one, whole, and no
+// journal is left.
 TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
   std::vector<int64_t> junk_at;
   const Bytes old_bytes = BigDamagedPacket(&junk_at);
   test::TempDir dir;
   const std::string path = dir.File("P1.NET");
   const std::vector<std::string> args = {test::kCheckProgram, "--repair", path};
+  // What the next opening does first.
+  const auto open_again = [&] {
+    PosixFileServices fs;
+    OpenRequest request;
+    request.path = path;
+    request.access = FileAccess::kReadWrite;
+    std::unique_ptr<PlatformFile> packet;
+    EXPECT_EQ(fs.Open(request, &packet), 0);
+    EXPECT_EQ(packet->Lock(true), 0);
+    JournalFound found = JournalFound::kNone;
+    EXPECT_EQ(FinishJournal(fs, *packet, path, &found), 0);
+    return found;
+  };
 
   // One whole run: how long it takes, and the new packet.
   fixture::WriteFile(path, old_bytes);
@@ -414,12 +571,12 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
   const Bytes new_bytes = fixture::ToBytes(dir.Read("P1.NET"));
   ASSERT_NE(new_bytes, old_bytes);
   ASSERT_TRUE(SameButStamps(new_bytes, new_bytes, junk_at));
-  EXPECT_FALSE(dir.Exists(RepairTempName("", "P1.NET")));
+  EXPECT_FALSE(dir.Exists("_P1.NET.VX2J"));
 
   // Kills spread over the whole run, the last ones well after its end
   // (a busy machine makes a run slower than the first).
-  int olds = 0, news = 0;
-  constexpr int kTrials = 20;
+  int olds = 0, news = 0, completed = 0;
+  constexpr int kTrials = 100;
   for (int trial = 1; trial <= kTrials; ++trial) {
     SCOPED_TRACE(trial);
     fixture::WriteFile(path, old_bytes);
@@ -429,6 +586,8 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
                                                     : took * 4);
     kill(pid, SIGKILL);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (open_again() == JournalFound::kCompleted) ++completed;
+    EXPECT_FALSE(dir.Exists("_P1.NET.VX2J"));
     const Bytes now = fixture::ToBytes(dir.Read("P1.NET"));
     if (now == old_bytes) {
       ++olds;
@@ -440,6 +599,7 @@ TEST(CheckRepairTest, AProcessKilledDuringARepairLeavesTheOldOrTheNewPacket) {
   }
   EXPECT_GT(olds, 0);
   EXPECT_GT(news, 0);
+  RecordProperty("completed", completed);
 }
 
 }  // namespace

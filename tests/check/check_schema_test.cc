@@ -75,6 +75,8 @@ TEST(CheckSchemaTest, TheDocumentHoldsExactlyTheFieldsOfTheSchema) {
   // every kind of value the document holds.
   test::TempDir dir;
   const test::CheckBbs bbs(dir.path());
+  // What a killed settings write leaves.
+  dir.Write("_BRIQINI.$$$", std::string("[VEXA2]"));
   test::TestClock clock;
   RunOptions options;
   options.clock = &clock;

@@ -15,9 +15,11 @@
 #include "e2e/demo_files.h"
 #include "e2e/terminal_screen.h"
 #include "fixtures/bytes.h"
+#include "files/packet_journal.h"
 #include "fixtures/packet_items.h"
 #include "fixtures/write_file.h"
 #include "mkdemo/demo_bbs.h"
+#include "support/faulty_files.h"
 #include "support/test_app.h"
 #include "support/tmux_session.h"
 
@@ -139,7 +141,46 @@ TEST_F(BrowserE2eTest, StepTagDeleteAndRewriteAtTheExit) {
   EXPECT_EQ(rewritten.size(), expected.size());
   EXPECT_TRUE(rewritten == expected) << "the rewritten packet differs";
   // Nothing of the run is left behind in the packet's directory.
+  EXPECT_FALSE(dir.Exists(std::string(demo::kNet1Dir) + "/_P1.NET.VX2J"));
   EXPECT_FALSE(dir.Exists(std::string(demo::kNet1Dir) + "/_VX2_TMP.001"));
+}
+
+// A rewrite of P1.NET killed after its journal was flushed: the next start
+// completes it before the packet list is shown, and the packet loads with
+// the item gone.
+TEST_F(BrowserE2eTest, AnInterruptedRewriteIsCompletedAtTheNextStart) {
+  const std::string packet_file = std::string(demo::kNet1Dir) + "/P1.NET";
+  const Bytes original = ReadBytes(dir, packet_file);
+  const std::vector<ItemSpan> items = WalkItems(original);
+  ASSERT_GE(items.size(), 3u);
+  Bytes expected(original.begin(), original.begin() + items[1].offset);
+  expected.insert(expected.end(), original.begin() + items[2].offset,
+                  original.end());
+  {
+    FaultyFiles fs;
+    fs.StopWritingTo("P1.NET", 0, false);  // stopped before the packet
+    OpenRequest r;
+    r.path = dir.File(packet_file);
+    r.access = FileAccess::kReadWrite;
+    std::unique_ptr<PlatformFile> packet;
+    ASSERT_EQ(fs.Open(r, &packet), 0);
+    TailRewrite tail(fs, *packet, r.path);
+    ASSERT_EQ(tail.Begin(items[1].offset), 0);
+    const size_t from = static_cast<size_t>(items[1].offset);
+    ASSERT_EQ(tail.Tail().WriteAt(0, expected.data() + from,
+                                  expected.size() - from),
+              0);
+    ASSERT_NE(tail.Commit(), 0);
+  }
+  ASSERT_TRUE(dir.Exists(std::string(demo::kNet1Dir) + "/_P1.NET.VX2J"));
+  StartOnTheDemo();
+  ChoosePacket("P1.NET");
+  WaitForBrowser();
+  const int count = static_cast<int>(items.size()) - 1;
+  ASSERT_TRUE(screen.WaitForItem(1, count)) << tmux.Screen();
+  EXPECT_TRUE(ReadBytes(dir, packet_file) == expected);
+  EXPECT_FALSE(dir.Exists(std::string(demo::kNet1Dir) + "/_P1.NET.VX2J"));
+  ExitFromP1WithoutRewrite();
 }
 
 TEST_F(BrowserE2eTest, JunkBeforeTheFirstItemIsNoticedOnce) {

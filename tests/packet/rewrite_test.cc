@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/file_access.h"
+#include "files/packet_journal.h"
 #include "fixtures/fixtures.h"
 #include "items/item_access.h"
 #include "packet/scan.h"
@@ -96,9 +97,15 @@ class RewriteTest : public ::testing::Test {
   }
   void Run() { Rewrite(t.app, Dir(), kFile); }
   std::string PacketText() const { return t.dir.Read(kFile); }
-  bool TempLeft() const {
-    for (const auto& e : std::filesystem::directory_iterator(t.dir.path())) {
-      if (e.path().filename().string().rfind("_VX2_TMP.", 0) == 0) return true;
+  bool TempLeft() const { return JournalLeft(t.dir.path()); }
+  // Whether a journal (or a temporary file of the program) is in a
+  // directory.
+  static bool JournalLeft(const std::string& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("_VX2_TMP.", 0) == 0 || name.ends_with(".VX2J")) {
+        return true;
+      }
     }
     return false;
   }
@@ -113,6 +120,7 @@ TEST_F(RewriteTest, DeletedAndBlankedItemsGoTheOthersStayByteIdentical) {
     it.from_node = static_cast<uint16_t>(10 + i);
     it.minor_type = static_cast<uint16_t>(i);
     it.stamp = HoursOld(i);
+    if (i == 3) it.text.clear();  // an item without text stays too
     items.push_back(it);
   }
   Packet in;
@@ -383,7 +391,10 @@ TEST_F(RewriteTest, ALoneNodeZeroStaysAListAndThePacketLoadsAgain) {
   }
 }
 
-TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
+// A packet from which every item went is emptied in its own file, not
+// deleted: what a program waiting for its lock appends is not lost with a
+// deleted file. Too small for a packet, it leaves the packet list.
+TEST_F(RewriteTest, APacketWithNothingLeftIsEmptiedAndLeavesTheList) {
   t.app.lists.nets.push_back(Network{0, "TestNet", Dir(), kHost});
   t.app.lists.packs.push_back(PacketEntry{1, "P0.NET", 100});
   t.app.lists.packs.push_back(PacketEntry{1, kFile, 200});
@@ -392,7 +403,7 @@ TEST_F(RewriteTest, APacketWithNothingLeftIsDeletedAndLeavesTheList) {
   Flag(1, kFlagDeleted);
   Flag(2, kFlagDeleted);
   Run();
-  EXPECT_FALSE(t.dir.Exists(kFile));
+  EXPECT_EQ(PacketText(), "");
   EXPECT_FALSE(TempLeft());
   EXPECT_FALSE(t.dir.Exists("P1.VX2"));
   ASSERT_EQ(t.app.lists.packs.size(), 3u);
@@ -443,7 +454,8 @@ TEST_F(RewriteTest, ProgressShowsItemOfCountAndTheBar) {
 }
 
 TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
-  Load(Packet().Add(Text("one")));
+  Load(Packet().Add(Text("one")).Add(Text("two")));
+  Flag(1, kFlagDeleted);
   t.app.counts.tagged = 1;
   t.app.counts.deleted = 2;
   t.app.counts.recovery_deleted = 3;
@@ -457,6 +469,7 @@ TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
 
   t.files.Clear();
   ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Flag(1, kFlagDeleted);
   t.app.counts.tagged = 1;
   t.app.counts.hits = 4;
   t.app.search.main_op = 4;
@@ -469,18 +482,19 @@ TEST_F(RewriteTest, CountersAndSearchFormResetOnlyAfterACopy) {
   EXPECT_EQ(t.app.search.match_all, 255);
 }
 
-// The temporary file is "_VX2_TMP." + the instance in three digits: a
-// failure to create that name, and only that one, stops the rewrite.
-TEST_F(RewriteTest, TheTemporaryFileCarriesTheInstanceNumber) {
+// The journal is "_" + the packet's name + ".VX2J" beside it, whatever the
+// instance: a failure to create it, and only that one, stops the rewrite
+// before anything changed, with the packet still loaded.
+TEST_F(RewriteTest, TheJournalIsNamedAfterThePacket) {
   struct Case {
     int instance;
     const char* refused;
     bool stops;
   };
-  for (const Case& c : std::vector<Case>{{12, "_VX2_TMP.012", true},
-                                         {12, "_VX2_TMP.001", false},
-                                         {7, "_VX2_TMP.007", true},
-                                         {999, "_VX2_TMP.999", true}}) {
+  for (const Case& c : std::vector<Case>{{12, "_P1.NET.VX2J", true},
+                                         {12, "_VX2_TMP.012", false},
+                                         {7, "_P1.NET.VX2J", true},
+                                         {7, "_P2.NET.VX2J", false}}) {
     SCOPED_TRACE(c.refused);
     test::TestApp a;
     Prepare(a);
@@ -506,6 +520,7 @@ TEST_F(RewriteTest, TheTemporaryFileCarriesTheInstanceNumber) {
     } else {
       EXPECT_EQ(a.dir.Read(kFile), AsString(Text("two").Encode()));
     }
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
   }
 }
 
@@ -526,10 +541,7 @@ TEST_F(RewriteTest, AFullDiskLeavesThePacketAndNoCopy) {
     a.files.DiskFullAfter(budget);
     Rewrite(a.app, a.dir.path() + "/", kFile);
     EXPECT_EQ(a.dir.Read(kFile), AsString(p.bytes()));
-    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
-      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
-                std::string::npos);
-    }
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
     EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
               "Error: Disk is full!  Can't rewrite!");
     EXPECT_EQ(a.Text(BottomRow(a.app.scr, 22), 6, 16), "Press any key...");
@@ -568,15 +580,18 @@ TEST_F(RewriteTest, ABigCopySentToTheDiskInStepsIsWholeOrNotThere) {
     ASSERT_EQ(WriteIndex(a.app, 2, r), 0);
     a.files.DiskFullAfter(budget);
     Rewrite(a.app, a.dir.path() + "/", kFile);
-    EXPECT_EQ(a.dir.Read(kFile), AsString(budget < 0 ? kept : p.bytes()));
-    for (const auto& e : std::filesystem::directory_iterator(a.dir.path())) {
-      EXPECT_EQ(e.path().filename().string().rfind("_VX2_TMP.", 0),
-                std::string::npos);
-    }
     if (budget >= 0) {
       EXPECT_EQ(a.Text(BottomRow(a.app.scr, 21), 6, 36),
                 "Error: Disk is full!  Can't rewrite!");
     }
+    // A disk that fills up while the journal is copied into the packet
+    // leaves the journal: the next pre-scan completes the rewrite.
+    const bool journal = JournalLeft(a.dir.path());
+    a.files.Clear();
+    ASSERT_TRUE(Scan(a.app, a.dir.path() + "/", kFile));
+    EXPECT_EQ(a.dir.Read(kFile),
+              AsString(budget < 0 || journal ? kept : p.bytes()));
+    EXPECT_FALSE(JournalLeft(a.dir.path()));
   }
 }
 
@@ -605,44 +620,50 @@ TEST_F(RewriteTest, APacketShorterThanItsIndexIsLeftAsItIs) {
   EXPECT_EQ(t.Text(21, 6, 40), "Error: Unable to rewrite TestNet P1.NET!");
 }
 
-// A program that waits for the packet's lock while it is rewritten gets it
-// only once the new packet is in place: what it appends then is in the new
-// packet, not lost with the old one.
-TEST_F(RewriteTest, AProgramWaitingForTheLockAppendsToTheNewPacket) {
+// The network software opens the packet, waits for its lock (an OFD lock,
+// a POSIX record lock or a flock) and appends to the file it opened, at
+// any moment of a rewrite: its item is in the rewritten packet.
+TEST_F(RewriteTest, ANetworkProgramWaitingForTheLockAppendsToTheNewPacket) {
   const std::string path = Dir() + kFile;
   const Item appended = Text("appended by the network software");
-  for (int trial = 0; trial < 3; ++trial) {
-    SCOPED_TRACE(trial);
-    Packet p;
-    for (int i = 0; i < 200; ++i) p.Add(Text(std::string(500, 'a' + i % 26)));
-    ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
-    t.app.host.sharing = true;
-    ASSERT_TRUE(Scan(t.app, Dir(), kFile));
-    Flag(1, kFlagDeleted);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = test::StartAppender(path, appended.Encode(), ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    for (int i = 0; i < 5000 && !test::SomeoneWaitsFor(path); ++i) {
-      ::usleep(1000);
+  Packet p, want;
+  for (int i = 0; i < 400; ++i) {
+    const Item item = Text(std::string(500, static_cast<char>('a' + i % 26)));
+    p.Add(item);
+    if (i != 20) want.Add(item);
+  }
+  want.Add(appended);
+  t.app.host.sharing = true;
+  // How long a rewrite takes here: the moments are spread over it.
+  ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  Flag(21, kFlagDeleted);
+  const auto start = std::chrono::steady_clock::now();
+  Run();
+  const int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  std::mt19937 random(19);
+  std::uniform_int_distribution<int64_t> moment(0, took * 5 / 4);
+  for (test::LockKind kind : {test::LockKind::kRecord, test::LockKind::kPosix,
+                              test::LockKind::kFlock}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      SCOPED_TRACE(testing::Message() << "lock kind " << static_cast<int>(kind)
+                                      << ", trial " << trial);
+      ASSERT_TRUE(fixture::WriteFile(path, p.bytes()));
+      ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+      Flag(21, kFlagDeleted);
+      const pid_t child = test::StartNetworkProgram(path, appended.Encode(),
+                                                    kind, moment(random));
+      Run();
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_TRUE(PacketText() == AsString(want.bytes()))
+          << "the appended item is lost";
+      EXPECT_FALSE(TempLeft());
     }
-    ASSERT_TRUE(test::SomeoneWaitsFor(path));
-    Run();
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    Packet want;
-    for (int i = 1; i < 200; ++i) {
-      want.Add(Text(std::string(500, 'a' + i % 26)));
-    }
-    want.Add(appended);
-    const std::string now = PacketText();
-    EXPECT_EQ(now.size(), want.bytes().size());
-    EXPECT_TRUE(now == AsString(want.bytes())) << "the appended item is lost";
   }
 }
 
@@ -662,23 +683,45 @@ TEST_F(RewriteTest, AFlockOfAnotherProgramStopsTheRewrite) {
   EXPECT_FALSE(TempLeft());
 }
 
-TEST_F(RewriteTest, AFullRealFileSystemLeavesThePacketAndNoCopy) {
+// The free space a rewrite needs is that of the new bytes from the first
+// change on, not of the whole packet: on a small file system a deletion
+// near the end goes through where a copy of the packet would not fit,
+// and one near the start that does not fit is refused before anything is
+// written, with the packet still loaded.
+TEST_F(RewriteTest, ARewriteNeedsRoomForTheChangedTailOnly) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
   test::SmallFileSystem small(t.dir.File("small"), "96k");
   if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   const std::string dir = t.dir.File("small") + "/";
   Packet p;
   for (int i = 0; i < 20; ++i) p.Add(Text(std::string(3000, 'a' + i)));
+  Packet near_end;
+  for (int i = 0; i < 20; ++i) {
+    if (i != 17) near_end.Add(Text(std::string(3000, 'a' + i)));
+  }
   ASSERT_TRUE(fixture::WriteFile(dir + kFile, p.bytes()));  // 60 KB of 96
   t.app.pkt.dir = dir;
   ASSERT_TRUE(Scan(t.app, dir, kFile));
   Flag(3, kFlagDeleted);
   Rewrite(t.app, dir, kFile);
   EXPECT_EQ(t.dir.Read("small/" + std::string(kFile)), AsString(p.bytes()));
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    EXPECT_EQ(e.path().filename().string(), kFile);
-  }
-  EXPECT_EQ(t.Text(21, 6, 36), "Error: Disk is full!  Can't rewrite!");
+  EXPECT_FALSE(JournalLeft(dir));
+  EXPECT_NE(t.Text(BottomRow(t.app.scr, 21))
+                .find("Error: Not enough free space to rewrite TestNet "
+                      "P1.NET ("),
+            std::string::npos);
+  EXPECT_TRUE(IsOpen(t.app, t.app.pkt.packet_fn));
+  EXPECT_TRUE(IsOpen(t.app, t.app.pkt.index_fn));
+
+  IndexRecord r;
+  ASSERT_EQ(ReadIndex(t.app, 3, &r), 0);
+  r.flags = 0;
+  ASSERT_EQ(WriteIndex(t.app, 3, r), 0);
+  Flag(18, kFlagDeleted);
+  Rewrite(t.app, dir, kFile);
+  EXPECT_EQ(t.dir.Read("small/" + std::string(kFile)),
+            AsString(near_end.bytes()));
+  EXPECT_FALSE(JournalLeft(dir));
 }
 
 // Long runs of items that stay as they are go over by a copy inside the
@@ -713,13 +756,38 @@ TEST_F(RewriteTest, KernelCopiesAndTheirRefusalMakeTheSamePacket) {
   }
 }
 
-// A crash or a power loss during a rewrite: the packet on disk is always
-// the old or the new one, whole. A child process rewrites a big packet and
-// is killed at a random moment, many times over, with copies inside the
-// kernel and with the file system refusing them.
-TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
+// A rewrite that stopped halfway through the packet leaves its journal;
+// the next pre-scan completes it first and says so.
+TEST_F(RewriteTest, TheNextPreScanCompletesAStoppedRewriteAndSaysSo) {
+  Packet p, want;
+  for (int i = 0; i < 20; ++i) {
+    const Item item = Text(std::string(1000, static_cast<char>('a' + i)));
+    p.Add(item);
+    if (i != 2) want.Add(item);
+  }
+  Load(p);
+  Flag(3, kFlagDeleted);
+  t.files.StopWritingTo(kFile, 5000, false);
+  Run();
+  t.files.Clear();
+  ASSERT_TRUE(t.dir.Exists("_P1.NET.VX2J"));
+  ASSERT_TRUE(Scan(t.app, Dir(), kFile));
+  EXPECT_EQ(t.app.pkt.journal, JournalFound::kCompleted);
+  EXPECT_EQ(t.app.pkt.item_count, 19);
+  EXPECT_EQ(t.Text(BottomRow(t.app.scr, 22), 6, 47),
+            "An interrupted rewrite of P1.NET was completed.");
+  EXPECT_TRUE(PacketText() == AsString(want.bytes()));
+  EXPECT_FALSE(TempLeft());
+}
+
+// A rewrite killed at any moment: once the packet is opened again (its
+// pre-scan completes an interrupted rewrite first) it is the old or the
+// new one, whole, and no journal is left. A child process rewrites a big
+// packet and is killed at a random moment, a hundred times over, with
+// copies inside the kernel and with the file system refusing them.
+TEST_F(RewriteTest, KilledAtAnyMomentTheNextOpeningHasTheOldOrTheNewPacket) {
   Packet p;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 500; ++i) {
     Item it = Text(std::string(2000 + i % 97, static_cast<char>('a' + i % 26)));
     it.from_node = static_cast<uint16_t>(1 + i);
     p.Add(it);
@@ -750,7 +818,7 @@ TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
     return WIFEXITED(status);
   };
 
-  int old_seen = 0, new_seen = 0;
+  int old_seen = 0, new_seen = 0, completed = 0;
   for (bool refuse : {false, true}) {
     SCOPED_TRACE(refuse ? "kernel copies refused" : "kernel copies");
     t.files.RefuseKernelCopy(refuse);
@@ -764,18 +832,24 @@ TEST_F(RewriteTest, KilledAtAnyMomentTheOldOrTheNewPacketExistsWhole) {
 
     std::mt19937 random(20261231);
     std::uniform_int_distribution<int64_t> moment(0, whole.count() * 11 / 10);
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 50; ++round) {
       ASSERT_TRUE(fixture::WriteFile(path, old_bytes));
       run_child(std::chrono::microseconds(moment(random)));
+      ASSERT_TRUE(Scan(t.app, Dir(), kFile)) << "round " << round;
+      if (t.app.pkt.journal == JournalFound::kCompleted) ++completed;
+      FClose(t.app, t.app.pkt.packet_fn);
+      FClose(t.app, t.app.pkt.index_fn);
       const std::string now = t.dir.Read(kFile);
       const bool whole = now == old_bytes || now == new_bytes;
       ASSERT_TRUE(whole) << "round " << round << ": a packet of " << now.size()
                          << " bytes";
+      EXPECT_FALSE(TempLeft()) << "round " << round;
       (now == old_bytes ? old_seen : new_seen)++;
     }
   }
   RecordProperty("old", old_seen);
   RecordProperty("new", new_seen);
+  RecordProperty("completed", completed);
 }
 
 }  // namespace

@@ -357,7 +357,7 @@ TEST(PosixFileServicesTest, AnOpenFileKeepsItsKeyWhenItsNameIsReplaced) {
   EXPECT_FALSE(fs.KeyOf(dir.File("link")).Known());
 }
 
-TEST(PosixFileServicesTest, NoFollowRefusesALinkAndCloseInBackgroundCloses) {
+TEST(PosixFileServicesTest, NoFollowRefusesALink) {
   TempDir dir;
   PosixFileServices fs;
   dir.Write("VICTIM", "precious");
@@ -368,20 +368,6 @@ TEST(PosixFileServicesTest, NoFollowRefusesALinkAndCloseInBackgroundCloses) {
   r.no_follow = true;
   std::unique_ptr<PlatformFile> f;
   EXPECT_EQ(fs.Open(r, &f), err::kPathNotFound);
-
-  // A closed file lets another descriptor of it take a lock it held.
-  auto held = OpenRw(fs, dir.File("VICTIM"));
-  ASSERT_EQ(held->Lock(true), 0);
-  ASSERT_EQ(held->Unlock(), 0);
-  ASSERT_EQ(held->Lock(true), 0);
-  auto other = OpenRw(fs, dir.File("VICTIM"));
-  fs.CloseInBackground(std::move(held));
-  bool free = false;
-  for (int i = 0; i < 2000 && !free; ++i) {
-    free = other->Lock(true) == 0;
-    if (!free) ::usleep(1000);
-  }
-  EXPECT_TRUE(free);
 }
 
 }  // namespace

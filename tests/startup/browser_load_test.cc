@@ -402,7 +402,7 @@ TEST(BrowserLoadTest, RewriteThePacketOnDisk) {
   struct Case {
     const char* what;
     std::vector<int32_t> deleted;
-    int items_after;  // 0: the packet is gone
+    int items_after;  // 0: the packet is emptied, out of the list
     int loads;
   };
   const Case cases[] = {
@@ -429,7 +429,7 @@ TEST(BrowserLoadTest, RewriteThePacketOnDisk) {
       EXPECT_EQ(h.t.dir.Read("P1.NET").size(),
                 test::Emails(c.items_after).bytes().size());
     } else {
-      EXPECT_FALSE(h.t.dir.Exists("P1.NET"));
+      EXPECT_EQ(h.t.dir.Read("P1.NET"), "");
     }
   }
 }

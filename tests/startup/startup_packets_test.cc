@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "files/packet_journal.h"
 #include "fixtures/fixtures.h"
 #include "platform/key_source.h"
 #include "platform/posix_file_services.h"
 #include "startup/browser.h"
 #include "startup/init.h"
+#include "support/faulty_files.h"
 #include "support/test_app.h"
 #include "ui/exit.h"
 
@@ -126,27 +128,58 @@ class Instance {
   pid_t pid_ = -1;
 };
 
-// What an instance killed with kill -9 left (its rewrite's temporary file,
-// its item index) goes at start-up; what a running instance holds stays,
-// and so do the files of other instances.
+// What an instance killed with kill -9 left goes at start-up: an
+// interrupted rewrite is completed (and said so), the journal of a packet
+// that is gone, the settings writer's temporary file, old temporary
+// copies and the item index; what a running instance holds stays.
 TEST_F(StartupPacketsTest, LeftoversOfAKilledInstanceGoThoseInUseStay) {
   for (const char* name : {"NETA/P1.NET", "NETA/P2.NET"}) {
     fixture::WriteFile(t.dir.File(name), fixture::Packet().Add({}).bytes());
   }
-  Instance killed({t.dir.File("NETA/_VX2_TMP.001"), t.dir.File("TEMP/P1.VX2")});
+  // A rewrite of P1.NET (its item's text) stopped before the packet
+  // changed: its journal is whole.
+  const fixture::Bytes old_p1 = fixture::ToBytes(t.dir.Read("NETA/P1.NET"));
+  {
+    test::FaultyFiles fs;
+    fs.StopWritingTo("P1.NET", 0, false);
+    OpenRequest r;
+    r.path = t.dir.File("NETA/P1.NET");
+    r.access = FileAccess::kReadWrite;
+    std::unique_ptr<PlatformFile> packet;
+    ASSERT_EQ(fs.Open(r, &packet), 0);
+    TailRewrite tail(fs, *packet, r.path);
+    ASSERT_EQ(tail.Begin(old_p1.size()), 0);
+    const fixture::Bytes more = fixture::Item{}.Encode();
+    ASSERT_EQ(tail.Tail().WriteAt(0, more.data(), more.size()), 0);
+    ASSERT_NE(tail.Commit(), 0);
+  }
+  ASSERT_TRUE(t.dir.Exists("NETA/_P1.NET.VX2J"));
+  t.dir.Write("NETA/_GONE.NET.VX2J", "a journal of a packet that is gone");
+  Instance killed({t.dir.File("NETA/_VX2_TMP.001"), t.dir.File("TEMP/P1.VX2"),
+                   t.dir.File("_BRIQINI.$$$"),
+                   t.dir.File("NETA/_P2.NET.VX2CHK")});
   killed.Kill();
-  Instance running({t.dir.File("TEMP/P2.VX2")});
-  t.dir.Write("NETA/_VX2_TMP.002", "another instance's");
+  Instance running(
+      {t.dir.File("TEMP/P2.VX2"), t.dir.File("NETA/_VX2_TMP.003")});
+  t.dir.Write("NETA/_VX2_TMP.002", "another killed instance's");
   t.dir.Write("TEMP/OTHER.VX2", "not of a packet found");
   ASSERT_TRUE(t.dir.Exists("NETA/_VX2_TMP.001"));
   ASSERT_TRUE(t.dir.Exists("TEMP/P1.VX2"));
   Init(t.app);
-  EXPECT_FALSE(t.dir.Exists("NETA/_VX2_TMP.001"));
-  EXPECT_FALSE(t.dir.Exists("TEMP/P1.VX2"));
-  EXPECT_TRUE(t.dir.Exists("TEMP/P2.VX2"));
-  EXPECT_TRUE(t.dir.Exists("NETA/_VX2_TMP.002"));
-  EXPECT_TRUE(t.dir.Exists("TEMP/OTHER.VX2"));
-  EXPECT_TRUE(t.dir.Exists("NETA/P1.NET"));
+  for (const char* gone :
+       {"NETA/_VX2_TMP.001", "NETA/_VX2_TMP.002", "TEMP/P1.VX2", "_BRIQINI.$$$",
+        "NETA/_P2.NET.VX2CHK", "NETA/_P1.NET.VX2J", "NETA/_GONE.NET.VX2J"}) {
+    EXPECT_FALSE(t.dir.Exists(gone)) << gone;
+  }
+  for (const char* stays : {"TEMP/P2.VX2", "NETA/_VX2_TMP.003",
+                            "TEMP/OTHER.VX2", "NETA/P1.NET", "NETA/P2.NET"}) {
+    EXPECT_TRUE(t.dir.Exists(stays)) << stays;
+  }
+  EXPECT_EQ(t.dir.Read("NETA/P1.NET").size(), 2 * old_p1.size());
+  EXPECT_TRUE(Has("An interrupted rewrite of P1.NET was completed.\n"))
+      << t.console.out;
+  ASSERT_GE(t.app.lists.packs.size(), 2u);
+  EXPECT_EQ(t.app.lists.packs[1].size, static_cast<int32_t>(2 * old_p1.size()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/faulty_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -33,6 +35,23 @@ class FaultyFile : public PlatformFile {
     return false;
   }
 
+  // How many of n bytes the file may still take before it stops (as a
+  // killed run would); n when it never stops.
+  int64_t Allowed(int64_t n) {
+    auto it = faults_->stops.find(name_);
+    if (it == faults_->stops.end()) return n;
+    return std::min(n, it->second.bytes);
+  }
+  // Counts n bytes written; the stop once they were fewer than asked.
+  int Wrote(int64_t n, int64_t asked) {
+    auto it = faults_->stops.find(name_);
+    if (it == faults_->stops.end()) return err::kNone;
+    it->second.bytes -= n;
+    if (n == asked && (asked > 0 || it->second.bytes > 0)) return err::kNone;
+    if (it->second.die) ::_exit(9);
+    return err::kDeviceIo;
+  }
+
   int ReadAt(int64_t offset, void* buf, size_t n, size_t* got) override {
     ++faults_->reads;
     if (auto it = faults_->read_changes.find(name_);
@@ -50,6 +69,12 @@ class FaultyFile : public PlatformFile {
   }
 
   int WriteAt(int64_t offset, const void* buf, size_t n) override {
+    if (const int64_t k = Allowed(static_cast<int64_t>(n));
+        k < static_cast<int64_t>(n)) {
+      if (k > 0) real_->WriteAt(offset, buf, static_cast<size_t>(k));
+      return Wrote(k, static_cast<int64_t>(n));
+    }
+    Wrote(static_cast<int64_t>(n), static_cast<int64_t>(n));
     ++faults_->writes;
     int64_t& budget = faults_->write_budget;
     if (budget >= 0 && static_cast<int64_t>(n) > budget) {
@@ -69,7 +94,8 @@ class FaultyFile : public PlatformFile {
     size_t bytes = 0;
     for (size_t i = 0; i < count; ++i) bytes += pieces[i].size;
     int64_t& budget = faults_->write_budget;
-    if (budget >= 0 && static_cast<int64_t>(bytes) > budget) {
+    if ((budget >= 0 && static_cast<int64_t>(bytes) > budget) ||
+        faults_->stops.count(name_) > 0) {
       return PlatformFile::WriteGathered(offset, pieces, count);
     }
     ++faults_->writes;
@@ -83,7 +109,11 @@ class FaultyFile : public PlatformFile {
                int64_t n, int64_t* copied) override {
     *copied = 0;
     auto* from = dynamic_cast<FaultyFile*>(&source);
-    if (faults_->refuse_copy || from == nullptr) return 0;
+    // A file that stops is written piece by piece.
+    if (faults_->refuse_copy || from == nullptr ||
+        faults_->stops.count(name_) > 0) {
+      return 0;
+    }
     if (from->BadIn(source_offset, n)) return err::kDeviceIo;
     ++faults_->kernel_copies;
     int64_t& budget = faults_->write_budget;
@@ -102,8 +132,17 @@ class FaultyFile : public PlatformFile {
   }
 
   int Length(int64_t* length) override { return real_->Length(length); }
-  int Truncate(int64_t length) override { return real_->Truncate(length); }
-  int Sync() override { return real_->Sync(); }
+  int Truncate(int64_t length) override {
+    if (Allowed(1) < 1) return Wrote(0, 1);
+    return real_->Truncate(length);
+  }
+  int Sync() override {
+    const int e = real_->Sync();
+    if (!faults_->die_after_sync.empty() && faults_->die_after_sync == name_) {
+      ::_exit(9);
+    }
+    return e;
+  }
   void StartWriteBack(int64_t offset, int64_t length) override {
     real_->StartWriteBack(offset, length);
   }
@@ -145,7 +184,18 @@ void FaultyFiles::ReplaceAfterOpen(const std::string& name,
   faults_.replace_after_open[UpperShortName(name)] = replacement;
 }
 
+void FaultyFiles::StopWritingTo(const std::string& name, int64_t bytes,
+                                bool die) {
+  faults_.stops[UpperShortName(name)] = {bytes, die};
+}
+
+void FaultyFiles::DieAfterSyncOf(const std::string& name) {
+  faults_.die_after_sync = UpperShortName(name);
+}
+
 void FaultyFiles::Clear() {
+  faults_.stops.clear();
+  faults_.die_after_sync.clear();
   faults_.write_budget = -1;
   faults_.read_errors.clear();
   faults_.open_faults.clear();

@@ -40,6 +40,15 @@ class FaultyFiles : public FileServices {
   // meanwhile.
   void ReplaceAfterOpen(const std::string& name,
                         const std::string& replacement);
+  // Stand-ins for a run that is killed at a moment: once `bytes` more
+  // bytes were written to `name` (last component, without regard to case;
+  // a change of its length counts as a write of none), the next write
+  // writes what is left of them and then fails with a device I/O error
+  // (57), or, with `die`, ends the process at once (_exit) as kill -9
+  // would.
+  void StopWritingTo(const std::string& name, int64_t bytes, bool die);
+  // The process ends at once (_exit) right after `name` was flushed.
+  void DieAfterSyncOf(const std::string& name);
   // The first read of the file `name` (last component, without regard to
   // case) that reaches past the 0-based offset `reach` runs `change`
   // first: another program cuts or extends the file while it is read.
@@ -78,6 +87,12 @@ class FaultyFiles : public FileServices {
     std::map<std::string, OpenFault> open_faults;  // upper name
     bool refuse_copy = false;
     std::map<std::string, std::string> replace_after_open;  // upper name
+    struct Stop {
+      int64_t bytes;
+      bool die;
+    };
+    std::map<std::string, Stop> stops;  // upper name
+    std::string die_after_sync;         // upper name
     struct ReadChange {
       int64_t reach;
       std::function<void()> change;  // emptied once it has run

@@ -25,7 +25,18 @@ bool LockInChild(const std::string& path, bool exclusive,
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  return ::fcntl(fd, kind == LockKind::kPosix ? F_SETLK : F_OFD_SETLK, &fl) ==
+         0;
+}
+
+// In the child: waits for an exclusive lock of the kind on the open file.
+bool WaitForLock(int fd, LockKind kind) {
+  if (kind == LockKind::kFlock) return ::flock(fd, LOCK_EX) == 0;
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  return ::fcntl(fd, kind == LockKind::kPosix ? F_SETLKW : F_OFD_SETLKW, &fl) ==
+         0;
 }
 
 // Whether the kernel's table of locks has a line on the file that waits
@@ -119,6 +130,21 @@ pid_t StartAppender(const std::string& path, const fixture::Bytes& item,
     ::close(fd);
   }
   ::_exit(5);
+}
+
+pid_t StartNetworkProgram(const std::string& path, const fixture::Bytes& item,
+                          LockKind kind, int64_t delay_us) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (delay_us > 0) ::usleep(static_cast<useconds_t>(delay_us));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) ::_exit(2);
+  if (!WaitForLock(fd, kind)) ::_exit(3);
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0) ::_exit(4);
+  const bool ok = ::pwrite(fd, item.data(), item.size(), st.st_size) ==
+                  static_cast<ssize_t>(item.size());
+  ::_exit(ok ? 0 : 5);
 }
 
 bool SomeoneWaitsFor(const std::string& path) { return LockLineOn(path, true); }

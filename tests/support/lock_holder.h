@@ -14,7 +14,9 @@
 
 namespace vx2::test {
 
-enum class LockKind { kRecord, kFlock };
+// kRecord: an open-file-description lock; kPosix: a classic POSIX record
+// lock (F_SETLK), owned by the process; kFlock: a BSD flock.
+enum class LockKind { kRecord, kPosix, kFlock };
 
 class LockHolder {
  public:
@@ -45,6 +47,14 @@ bool OtherProcessCanLock(const std::string& path, bool exclusive,
 // it appended.
 pid_t StartAppender(const std::string& path, const fixture::Bytes& item,
                     int ready);
+
+// The network software as it appends to a packet: after `delay_us`
+// microseconds it opens the packet once, waits for its whole-file lock of
+// the given kind, appends `item` at the end of the file it opened (it
+// never opens the name again) and lets go. Its exit status is 0 when it
+// appended.
+pid_t StartNetworkProgram(const std::string& path, const fixture::Bytes& item,
+                          LockKind kind, int64_t delay_us);
 
 // Whether some process waits for a lock on the file (the kernel's table of
 // locks marks waiters with "->").
