@@ -321,8 +321,8 @@ bool DescribeTested(ScanState& s, int64_t p) {
   return true;
 }
 
-// A blanked item of its own at repair->from with `text` bytes of filler,
-// as the next item.
+// A blanked item of its own at repair->from with `text_length` bytes of
+// filler, as the next item.
 bool BlankOwn(ScanState& s, Repair* repair, int64_t text_length) {
   const int32_t text = static_cast<int32_t>(text_length);
   if (const int e = s.WriteBlanked(repair->from, text); e != err::kNone) {
