@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "../fuzz_parts.h"
+#include "fixtures/damage_shapes.h"
 #include "fixtures/host_config.h"
 #include "fixtures/network_records.h"
 #include "fixtures/node_records.h"
@@ -326,6 +327,13 @@ std::vector<Seed> ScanSeeds() {
   for (size_t i = 0; i < pieces.size(); ++i) {
     seeds.push_back({"demo" + std::to_string(i),
                      std::string(1, static_cast<char>(i)) + pieces[i]});
+  }
+  // Good items around damage of the shapes the recovery must get right;
+  // SAFETY on and AUTO_REPAIR=YES.
+  const std::vector<fixture::DamageShape> shapes = fixture::DamageShapes();
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    seeds.push_back(
+        {"shape" + std::to_string(i), "\x03" + Str(shapes[i].packet.bytes())});
   }
   return seeds;
 }

@@ -108,6 +108,10 @@ const char* ActionName(Action a) {
       return "truncate";
     case Action::kNormalize:
       return "normalize";
+    case Action::kGiveUp:
+      return "give_up";
+    case Action::kBlankFirst:
+      return "blank_first";
   }
   return "";
 }

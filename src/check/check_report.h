@@ -35,6 +35,13 @@ enum class Action {
   kBlankPrevious,  // too few for a header: the item before takes them in
   kTruncate,       // nothing valid follows: the rest becomes one blanked item
   kNormalize,      // a blanked item's header made plain filler (no stretch)
+  // The item at the offset claimed items valid on their own that run past
+  // its end: it becomes a blanked item up to the first of them, they stay.
+  kGiveUp,
+  // Bytes before the first item that the next pre-scan would read another
+  // way once the packet is repaired: they and the first item become
+  // blanked item 1.
+  kBlankFirst,
 };
 
 // An item as it was before the recovery blanked it.
@@ -51,7 +58,7 @@ struct Stretch {
   int64_t length = 0;  // damaged bytes
   Action action = Action::kSkip;
   int32_t item = 0;  // the item (in the repaired packet) that covers it
-  std::optional<LostItem> lost;  // kBlankPrevious
+  std::optional<LostItem> lost;  // kBlankPrevious, kGiveUp, kBlankFirst
   int64_t grows_by = 0;          // kTruncate: bytes the file grows by
 };
 

@@ -1,116 +1,100 @@
 #include "check/damage.h"
 
-#include <array>
+#include <algorithm>
 
 #include "items/index_record.h"
 #include "packet/item_header.h"
-#include "packet/validate.h"
 #include "platform/error_numbers.h"
 #include "ui/app.h"
 
 namespace vx2::check {
 namespace {
 
-// The 24 header bytes at a 0-based offset; what lies past the end reads
-// as zero.
-template <typename ReadFn>
-int ReadHeader(ReadFn read, int64_t offset, ItemHeader* out) {
-  std::array<uint8_t, kHeaderSize> bytes{};
-  size_t got = 0;
-  if (const int e = read(offset, bytes.data(), bytes.size(), &got);
-      e != err::kNone) {
-    return e;
+Action ActionOf(Repair::Kind kind) {
+  switch (kind) {
+    case Repair::Kind::kSkip:
+      return Action::kSkip;
+    case Repair::Kind::kBlank:
+      return Action::kBlank;
+    case Repair::Kind::kBlankPrevious:
+      return Action::kBlankPrevious;
+    case Repair::Kind::kGiveUpPrevious:
+      return Action::kGiveUp;
+    case Repair::Kind::kTruncate:
+      return Action::kTruncate;
+    case Repair::Kind::kBlankFirst:
+      return Action::kBlankFirst;
   }
-  *out = ItemHeader::Decode(bytes.data());
-  return err::kNone;
+  return Action::kBlank;
+}
+
+Stretch StretchOf(const Repair& r) {
+  Stretch s;
+  s.offset = r.from - 1;
+  s.length = r.to - r.from;
+  s.action = ActionOf(r.kind);
+  s.item = r.item;
+  s.grows_by = r.grows_by;
+  if (r.given_up) {
+    const GivenUpItem& g = *r.given_up;
+    s.lost = LostItem{g.position - 1, g.size, g.main_type, g.minor_type,
+                      g.was_blanked};
+  }
+  return s;
 }
 
 }  // namespace
 
-int FindDamage(App& app, CopiedFile& copy, std::vector<Stretch>* out) {
+int FindDamage(App& app, CopiedFile& copy, const std::vector<Repair>& repairs,
+               std::vector<Stretch>* out) {
   out->clear();
+  // Bytes before the first item that a blanked item starting at position
+  // 1 took in later were not left as they are after all.
+  const bool first_taken_in =
+      std::any_of(repairs.begin(), repairs.end(), [](const Repair& r) {
+        return r.kind != Repair::Kind::kSkip && r.blanked_at == 1;
+      });
+  for (const Repair& r : repairs) {
+    if (r.kind == Repair::Kind::kSkip && first_taken_in) continue;
+    out->push_back(StretchOf(r));
+  }
+
+  // Every other header the pre-scan wrote is a blanked item of other
+  // software made plain filler: its list folded into its text, minor type 0.
   const std::vector<uint8_t>& index = app.pkt.index;
   const int32_t count = app.pkt.item_count;
-  if (count < 1 ||
-      index.size() < static_cast<size_t>(count) * kIndexRecordSize) {
-    return err::kNone;
-  }
-  int64_t original_length = 0;
-  int64_t length = 0;
-  if (const int e = copy.OriginalLength(&original_length); e != err::kNone) {
-    return e;
-  }
-  if (const int e = copy.Length(&length); e != err::kNone) return e;
-  const auto repaired = [&](int64_t o, void* b, size_t n, size_t* got) {
-    return copy.ReadAt(o, b, n, got);
-  };
-  const auto original = [&](int64_t o, void* b, size_t n, size_t* got) {
-    return copy.ReadOriginal(o, b, n, got);
-  };
-
-  // Nothing written: at most bytes before the first item.
-  const int32_t last = copy.Changed() ? count : 1;
-  for (int32_t k = 1; k <= last; ++k) {
-    const IndexRecord r = IndexRecord::Decode(
-        index.data() + static_cast<size_t>(k - 1) * kIndexRecordSize);
-    const int64_t offset = int64_t{r.position} - 1;
-    if (k == 1 && offset > 0) {
-      // Bytes before the first item belong to no item.
-      out->push_back(Stretch{0, offset, Action::kSkip, 0, {}, 0});
-    }
-    // Every header the pre-scan writes starts at an item's position.
-    if (!copy.Written(offset)) continue;
-    ItemHeader now;
-    ItemHeader was;
-    if (const int e = ReadHeader(repaired, offset, &now); e != err::kNone) {
-      return e;
-    }
-    if (const int e = ReadHeader(original, offset, &was); e != err::kNone) {
-      return e;
-    }
-    const int64_t size = now.Size();
-    const HeaderCheck check =
-        CheckHeader(was, int64_t{r.position}, original_length);
-    if (check.valid) {
-      const int64_t was_size = was.Size();
-      if (size > was_size) {
-        // Too few bytes after it for a header: this item took them in.
-        LostItem lost{offset, was_size, was.main_type, was.minor_type,
-                      was.main_type == kBlankedType};
-        out->push_back(Stretch{offset + was_size, size - was_size,
-                               Action::kBlankPrevious, k, lost, 0});
-      } else {
-        // A blanked item made plain filler: its list folded into its text,
-        // its minor type 0.
+  if (copy.Changed() &&
+      index.size() >= static_cast<size_t>(count) * kIndexRecordSize) {
+    for (int32_t k = 1; k <= count; ++k) {
+      const IndexRecord r = IndexRecord::Decode(
+          index.data() + static_cast<size_t>(k - 1) * kIndexRecordSize);
+      const int64_t offset = int64_t{r.position} - 1;
+      if (!copy.Written(offset)) continue;
+      const bool repaired =
+          std::any_of(repairs.begin(), repairs.end(),
+                      [&](const Repair& x) { return x.item == k; });
+      if (!repaired) {
         out->push_back(
             Stretch{offset, kHeaderSize, Action::kNormalize, k, {}, 0});
       }
-      continue;
-    }
-    if (k == count) {
-      // Nothing valid follows: the rest of the file is one blanked item.
-      out->push_back(Stretch{offset,
-                             original_length - offset,
-                             Action::kTruncate,
-                             k,
-                             {},
-                             length - original_length});
-    } else {
-      out->push_back(Stretch{offset, size, Action::kBlank, k, {}, 0});
     }
   }
+  std::stable_sort(
+      out->begin(), out->end(),
+      [](const Stretch& a, const Stretch& b) { return a.offset < b.offset; });
   return err::kNone;
 }
 
-bool NoValidItem(const std::vector<Stretch>& damage) {
-  return !damage.empty() && damage.front().offset == 0 &&
-         damage.front().action == Action::kTruncate;
+bool NoValidItem(const std::vector<Repair>& repairs) {
+  return !repairs.empty() && repairs.front().from == 1 &&
+         repairs.front().kind == Repair::Kind::kTruncate;
 }
 
-bool FirstItemInvalid(const std::vector<Stretch>& damage) {
-  if (damage.empty() || damage.front().offset != 0) return false;
-  const Action a = damage.front().action;
-  return a == Action::kSkip || a == Action::kBlank || a == Action::kTruncate;
+bool FirstItemInvalid(const std::vector<Repair>& repairs) {
+  if (repairs.empty() || repairs.front().from != 1) return false;
+  const Repair::Kind k = repairs.front().kind;
+  return k == Repair::Kind::kSkip || k == Repair::Kind::kBlank ||
+         k == Repair::Kind::kTruncate;
 }
 
 }  // namespace vx2::check

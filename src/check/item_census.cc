@@ -134,6 +134,17 @@ void CensusTaker::Taken(ScanState& state, int32_t n, const ItemHeader& header) {
   pending_ = n;
 }
 
+void CensusTaker::Repaired(ScanState&, const Repair& repair) {
+  if (repair.item == 0 || repair.item > counted_items_) return;
+  counted_items_ = 0;
+  pending_ = 0;
+  counted_.clear();
+  row_at_.clear();
+  row_ = SIZE_MAX;
+  unknown_out_ = UnknownDestinations{};
+  node_at_.clear();
+}
+
 bool CensusTaker::CountUpTo(int32_t last, ScanState* state) {
   for (int32_t n = counted_items_ + 1; n <= last; ++n) {
     IndexRecord r;

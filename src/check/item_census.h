@@ -36,6 +36,9 @@ class CensusTaker : public ScanObserver {
   explicit CensusTaker(App& app);
 
   void Taken(ScanState& state, int32_t n, const ItemHeader& header) override;
+  // A repair of an item counted already (the first item, blanked once the
+  // end is reached) makes the census count every item again.
+  void Repaired(ScanState& state, const Repair& repair) override;
 
   // Once the pre-scan has loaded the packet. False when an item cannot be
   // read.

@@ -11,6 +11,7 @@
 #include "files/file_access.h"
 #include "files/packet_journal.h"
 #include "packet/item_header.h"
+#include "packet/repair_log.h"
 #include "packet/scan.h"
 #include "platform/error_numbers.h"
 #include "ui/app.h"
@@ -203,22 +204,23 @@ PacketReport CheckPacket(CheckPlatform& p, const PacketJob& job) {
   if (report.journal == JournalFound::kCompleted)
     CompleteInCheck(p, report.path);
   CensusTaker census_taker(*app);
-  if (!RunScan(*app, job, &census_taker)) {
+  RepairLog log(&census_taker);
+  if (!RunScan(*app, job, &log)) {
     NotLoaded(p, job, &report);
     return report;
   }
   CopiedFile* copy = PacketCopy(*app);
   try {
     if (copy == nullptr || copy->OriginalLength(&report.size) != err::kNone ||
-        FindDamage(*app, *copy, &report.damage) != err::kNone) {
+        FindDamage(*app, *copy, log.repairs, &report.damage) != err::kNone) {
       report.result = Result::kUnreadable;
       report.why = Unreadable::kReadError;
       ClosePacket(*app);
       return report;
     }
     report.items = app->pkt.item_count;
-    report.first_item_invalid = FirstItemInvalid(report.damage);
-    if (NoValidItem(report.damage)) {
+    report.first_item_invalid = FirstItemInvalid(log.repairs);
+    if (NoValidItem(log.repairs)) {
       report.result = Result::kUnreadable;
       report.why = Unreadable::kNotAPacket;
       report.message = "No valid item found in " + job.file + "!";
@@ -268,7 +270,8 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
     return outcome;
   }
   std::unique_ptr<App> app = Prepare(p, job, true);
-  if (!RunScan(*app, job, nullptr)) {
+  RepairLog log;
+  if (!RunScan(*app, job, &log)) {
     outcome.message = p.console.LastError();
     outcome.status = p.files.LockRefused(job.dir + job.file) ? Status::kBusy
                                                              : Status::kFailed;
@@ -278,12 +281,12 @@ RepairOutcome RepairPacket(CheckPlatform& p, const PacketJob& job) {
   const bool completed = outcome.journal != JournalFound::kNone;
   try {
     if (copy == nullptr ||
-        FindDamage(*app, *copy, &outcome.changes) != err::kNone) {
+        FindDamage(*app, *copy, log.repairs, &outcome.changes) != err::kNone) {
       outcome.status = Status::kFailed;
     } else if (outcome.changes.empty()) {
       outcome.status = completed ? Status::kRepaired : Status::kClean;
       if (completed) copy->OriginalLength(&outcome.new_size);
-    } else if (NoValidItem(outcome.changes)) {
+    } else if (NoValidItem(log.repairs)) {
       outcome.status = Status::kRefused;
       outcome.message = "No valid item found in " + job.file +
                         ": it may be no packet at all; left alone.";

@@ -35,6 +35,12 @@ std::string TypeOf(uint32_t main_type, uint32_t minor_type) {
   return std::to_string(main_type) + "/" + std::to_string(minor_type);
 }
 
+// An item a repair blanks, as it was: " (2/0, 1,234 bytes)".
+std::string LostText(const LostItem& lost) {
+  return " (" + TypeOf(lost.main_type, lost.minor_type) + ", " +
+         Plural(lost.size, "byte") + ")";
+}
+
 std::string StretchText(const Stretch& s) {
   const std::string where =
       "offset " + Grouped(s.offset) + ", " + Plural(s.length, "byte") + ": ";
@@ -47,13 +53,27 @@ std::string StretchText(const Stretch& s) {
       std::string text =
           where + "too few for an item; item " + std::to_string(s.item);
       if (s.lost) {
-        text += s.lost->was_blanked
-                    ? " (already blanked) takes them in"
-                    : " (" + TypeOf(s.lost->main_type, s.lost->minor_type) +
-                          ", " + Plural(s.lost->size, "byte") +
-                          ") is blanked to take them in: it is lost";
+        text +=
+            s.lost->was_blanked
+                ? " (already blanked) takes them in"
+                : LostText(*s.lost) + " is blanked to take them in: it is lost";
       }
       return text;
+    }
+    case Action::kGiveUp: {
+      std::string text = where + "item " + std::to_string(s.item);
+      if (s.lost && !s.lost->was_blanked) text += LostText(*s.lost);
+      return text +
+             " claims items valid on their own that run past its end; it is "
+             "blanked up to the first of them, which stay" +
+             (s.lost && !s.lost->was_blanked ? ": it is lost" : "");
+    }
+    case Action::kBlankFirst: {
+      std::string text = where + "the bytes before the first item and item 1";
+      if (s.lost) text += LostText(*s.lost);
+      return text +
+             " become blanked item 1, since the repaired packet would "
+             "otherwise be read another way: it is lost";
     }
     case Action::kTruncate: {
       std::string text = where +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "items/item_access.h"
 #include "packet/validate.h"
@@ -165,14 +167,27 @@ int Search(ScanState& s, int64_t from, int64_t to, bool confirmed,
   return err::kNone;
 }
 
+// The header at a position as the rules take it (a blanked item's list
+// folded). An error number.
+int HeaderAt(ScanState& s, int64_t p, ItemHeader* h, bool* valid) {
+  const uint8_t* bytes = nullptr;
+  if (const int e = s.packet.Fetch(p, kHeaderSize, &bytes); e != err::kNone) {
+    return e;
+  }
+  *h = ItemHeader::Decode(bytes);
+  *valid = CheckHeader(*h, p, s.packet.Length()).valid;
+  return err::kNone;
+}
+
 // The position of the next item after the invalid one at `from` - 1, or
 // limit + 1 when no valid header follows. The first valid header is taken
-// when what it claims is confirmed (see Confirmed) and it is no blanked
-// item. Otherwise a confirmed header inside the stretch it claims is
-// taken instead: a blanked item claims nothing about what it covers, so
-// one found inside damage (where the from user 65535 of a real item can
-// land on the main type) never swallows items that are valid on their
-// own. When there is none, the first header is taken as it is. An error
+// unless the stretch it claims holds a confirmed header (see Confirmed)
+// that ends elsewhere: then the first of those is taken instead, so that a
+// header found in damage never swallows items that are valid on their own.
+// That holds for a blanked item above all: it claims nothing about what it
+// covers (and the from user 65535 of a real item can land on the main type
+// of one). A confirmed header that ends where the first one does is only
+// the tail of what the first one claims, and keeps no more items. An error
 // number.
 int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
   if (const int e = Search(s, from, limit, false, found); e != err::kNone) {
@@ -180,29 +195,87 @@ int FindValidHeader(ScanState& s, int64_t from, int64_t limit, int64_t* found) {
   }
   const int64_t first = *found;
   if (first > limit) return err::kNone;
-  const uint8_t* bytes = nullptr;
-  if (const int e = s.packet.Fetch(first, kHeaderSize, &bytes);
-      e != err::kNone) {
-    return e;
-  }
-  uint8_t header[kHeaderSize];
-  std::memcpy(header, bytes, kHeaderSize);
-  ItemHeader h = ItemHeader::Decode(header);
-  CheckHeader(h, first, s.packet.Length());
-  if (h.main_type != kBlankedType) {
-    bool yes = false;
-    if (const int e = Confirmed(s, first, header, &yes); e != err::kNone) {
+  ItemHeader h;
+  bool valid = false;
+  if (const int e = HeaderAt(s, first, &h, &valid); e != err::kNone) return e;
+  const int64_t end = first + h.Size();
+  const int64_t inside = std::min(limit, end - 1);
+  for (int64_t at = first + 1; at <= inside;) {
+    int64_t better = 0;
+    if (const int e = Search(s, at, inside, true, &better); e != err::kNone) {
       return e;
     }
-    if (yes) return err::kNone;
+    if (better > inside) break;
+    ItemHeader b;
+    if (const int e = HeaderAt(s, better, &b, &valid); e != err::kNone) {
+      return e;
+    }
+    if (better + b.Size() != end) {
+      *found = better;
+      break;
+    }
+    at = better + 1;
   }
-  const int64_t inside = std::min(limit, first + h.Size() - 1);
-  int64_t better = 0;
-  if (const int e = Search(s, first + 1, inside, true, &better);
-      e != err::kNone) {
-    return e;
+  return err::kNone;
+}
+
+// Whether valid headers follow each other from `c` across `start` (none of
+// them at `start`, which is not valid), and the one that runs over `start`
+// is followed by a valid header or the end of the file. Positions a walk
+// passed before without success are in `failed`: a walk that meets one
+// fails too, so each position is walked at most once. An error number.
+int RunsAcross(ScanState& s, int64_t c, int64_t start,
+               std::unordered_set<int64_t>* failed, bool* yes) {
+  *yes = false;
+  const int64_t length = s.packet.Length();
+  std::vector<int64_t> walked;
+  int64_t x = c;
+  bool valid = true;
+  while (x <= start && valid) {
+    if (x == start || failed->count(x) > 0) {
+      valid = false;
+      break;
+    }
+    walked.push_back(x);
+    ItemHeader h;
+    if (const int e = HeaderAt(s, x, &h, &valid); e != err::kNone) return e;
+    x += h.Size();
   }
-  *found = better <= inside ? better : first;
+  if (valid) {
+    if (x == length + 1) {
+      *yes = true;
+    } else if (x + kHeaderSize <= length + 1) {
+      ItemHeader next;
+      if (const int e = HeaderAt(s, x, &next, yes); e != err::kNone) return e;
+    }
+  }
+  if (!*yes) failed->insert(walked.begin(), walked.end());
+  return err::kNone;
+}
+
+// The first position from `from` on, before the invalid header at `start`,
+// from which items valid on their own run across `start` (see RunsAcross):
+// the last item taken, which ends at `start`, claimed them as its own
+// text. 0 when there is none. An error number.
+int FindItemsAcross(ScanState& s, int64_t from, int64_t start, int64_t* found) {
+  *found = 0;
+  std::unordered_set<int64_t> failed;
+  for (int64_t c = from; c < start;) {
+    int64_t q = 0;
+    if (const int e = Search(s, c, start - 1, false, &q); e != err::kNone) {
+      return e;
+    }
+    if (q >= start) break;
+    bool yes = false;
+    if (const int e = RunsAcross(s, q, start, &failed, &yes); e != err::kNone) {
+      return e;
+    }
+    if (yes) {
+      *found = q;
+      break;
+    }
+    c = q + 1;
+  }
   return err::kNone;
 }
 
@@ -223,6 +296,76 @@ bool RepairApproved(ScanState& s) {
   Message(app, 1, "Errors detected in this packet!  Correct them?");
   if (!YesOrNo(app, true, false)) return false;
   Message(app, 1, "Pre-scanning " + s.file);
+  return true;
+}
+
+// Where a blanked item that replaces the last item taken starts: at that
+// item, or at position 1 when it is the first item and bytes that belong to
+// no item come before it. They are taken in: a later pre-scan would search
+// them again, and a header that overlaps the one written here could pass
+// then.
+int64_t PreviousBlankStart(const ScanState& s) {
+  return s.app.pkt.item_count == 1 ? 1 : s.previous;
+}
+
+// The current item record describes the header last tested.
+bool DescribeTested(ScanState& s, int64_t p) {
+  const uint8_t* bytes = nullptr;
+  if (const int e = s.packet.Fetch(p, kHeaderSize, &bytes); e != err::kNone) {
+    return s.Report(e);
+  }
+  CurrentItem& item = s.app.item;
+  std::memcpy(item.header_bytes.data(), bytes, kHeaderSize);
+  item.header = ItemHeader::Decode(bytes);
+  WidenHeader(item);
+  return true;
+}
+
+// A blanked item of its own at repair->from with `text_length` bytes of
+// filler, as the next item.
+bool BlankOwn(ScanState& s, Repair* repair, int64_t text_length) {
+  const int32_t text = static_cast<int32_t>(text_length);
+  if (const int e = s.WriteBlanked(repair->from, text); e != err::kNone) {
+    return s.Report(e);
+  }
+  if (const int e = s.index.Append(s.BlankedRecord(repair->from, text));
+      e != err::kNone) {
+    return s.Report(e);
+  }
+  ++s.app.pkt.item_count;
+  ++s.app.counts.recovery_deleted;
+  repair->item = s.app.pkt.item_count;
+  repair->blanked_at = repair->from;
+  return true;
+}
+
+// Item n, taken at `position`, becomes a blanked item from
+// repair->blanked_at up to repair->to.
+bool BlankTaken(ScanState& s, int32_t n, int64_t position, Repair* repair) {
+  App& app = s.app;
+  Message(app, 2,
+          "    Notice: Item #" + std::to_string(n) +
+              " has been deleted by error recovery!");
+  ItemHeader h;
+  bool valid = false;
+  if (const int e = HeaderAt(s, position, &h, &valid); e != err::kNone) {
+    return s.Report(e);
+  }
+  const bool was_blanked = (s.index.Get(n).flags & kFlagBlanked) != 0;
+  repair->given_up = GivenUpItem{n,           position,     h.Size(),
+                                 h.main_type, h.minor_type, was_blanked};
+  // A blanked item that takes in more bytes is still one blanked item.
+  if (!was_blanked) ++app.counts.recovery_deleted;
+  const int64_t at = repair->blanked_at;
+  const int32_t text = static_cast<int32_t>(repair->to - at - kHeaderSize);
+  if (const int e = s.WriteBlanked(at, text); e != err::kNone) {
+    return s.Report(e);
+  }
+  if (const int e = s.index.Rewrite(n, s.BlankedRecord(at, text));
+      e != err::kNone) {
+    return s.Report(e);
+  }
+  repair->item = n;
   return true;
 }
 
@@ -250,97 +393,138 @@ RecoveryOutcome Recover(ScanState& s) {
               " appears to be invalid - Recovering");
 
   const int64_t start = s.start;
-  // The last position where a whole header could start.
-  const int64_t limit = s.packet.Length() + 1 - kHeaderSize;
+  const int64_t length = s.packet.Length();
+  Repair repair;
+  repair.from = start;
+
+  // Items valid on their own that run across this position inside what
+  // the last item taken claimed: that item is the damage, not they.
   int64_t p = 0;
-  if (const int e = FindValidHeader(s, start + 1, limit, &p); e != err::kNone) {
-    s.Report(e);
-    return RecoveryOutcome::kAbandon;
-  }
-  s.position = p;
-
-  // The current item record describes the header last tested.
-  const uint8_t* bytes = nullptr;
-  if (const int e = s.packet.Fetch(p, kHeaderSize, &bytes); e != err::kNone) {
-    s.Report(e);
-    return RecoveryOutcome::kAbandon;
-  }
-  std::memcpy(app.item.header_bytes.data(), bytes, kHeaderSize);
-  app.item.header = ItemHeader::Decode(bytes);
-  WidenHeader(app.item);
-  const bool found = p <= limit;
-
-  if (!found) {
-    // Nothing valid follows: one blanked item covers the rest of the file.
-    // With fewer than 24 bytes left its header still goes in whole.
-    const int64_t k = p - start - 1;
-    Message(app, 2,
-            "Unable to recover!  Truncating here [" + std::to_string(k + 24) +
-                " bytes skipped].");
-    const int32_t text = static_cast<int32_t>(k);
-    if (const int e = s.WriteBlanked(start, text); e != err::kNone) {
-      s.Report(e);
-      return RecoveryOutcome::kAbandon;
-    }
-    if (const int e = s.index.Append(s.BlankedRecord(start, text));
+  if (pkt.item_count > 0) {
+    if (const int e = FindItemsAcross(s, s.previous + kHeaderSize, start, &p);
         e != err::kNone) {
       s.Report(e);
       return RecoveryOutcome::kAbandon;
     }
-    ++pkt.item_count;
-    ++app.counts.recovery_deleted;
-    s.position = start + kHeaderSize + k;
-    s.ShowProgress(true);
-    pkt.current = 1;
-    return RecoveryOutcome::kTruncated;
   }
+  if (p > 0) {
+    repair.kind = Repair::Kind::kGiveUpPrevious;
+    repair.from = PreviousBlankStart(s);
+  } else {
+    // The last position where a whole header could start.
+    const int64_t limit = length + 1 - kHeaderSize;
+    if (const int e = FindValidHeader(s, start + 1, limit, &p);
+        e != err::kNone) {
+      s.Report(e);
+      return RecoveryOutcome::kAbandon;
+    }
+    if (p > limit) {
+      // Nothing valid follows: one blanked item covers the rest of the
+      // file. With fewer than 24 bytes left its header still goes in whole.
+      s.position = p;
+      if (!DescribeTested(s, p)) return RecoveryOutcome::kAbandon;
+      const int64_t k = p - start - 1;
+      Message(app, 2,
+              "Unable to recover!  Truncating here [" + std::to_string(k + 24) +
+                  " bytes skipped].");
+      repair.kind = Repair::Kind::kTruncate;
+      repair.to = length + 1;
+      repair.grows_by = std::max<int64_t>(0, start + kHeaderSize - 1 - length);
+      if (!BlankOwn(s, &repair, k)) return RecoveryOutcome::kAbandon;
+      s.position = start + kHeaderSize + k;
+      s.ShowProgress(true);
+      s.Repaired(repair);
+      pkt.current = 1;
+      return RecoveryOutcome::kTruncated;
+    }
+  }
+  repair.to = p;
+  s.position = p;
+  if (!DescribeTested(s, p)) return RecoveryOutcome::kAbandon;
 
-  const int64_t gap = p - start;
+  const int64_t gap = p - repair.from;
   Message(app, 2,
           "    Recovery successful @" + std::to_string(p) + " [" +
               std::to_string(gap) + " byte" + Plural(gap) + " skipped].");
-  if (gap >= kHeaderSize) {
+  if (repair.kind == Repair::Kind::kGiveUpPrevious) {
+    repair.blanked_at = repair.from;
+    if (!BlankTaken(s, pkt.item_count, s.previous, &repair)) {
+      return RecoveryOutcome::kAbandon;
+    }
+  } else if (gap >= kHeaderSize) {
     // The skipped bytes become a blanked item of their own.
-    const int32_t text = static_cast<int32_t>(gap - kHeaderSize);
+    repair.kind = Repair::Kind::kBlank;
+    if (!BlankOwn(s, &repair, gap - kHeaderSize)) {
+      return RecoveryOutcome::kAbandon;
+    }
+    s.previous = start;
+  } else if (pkt.item_count > 0) {
+    // Too few bytes for a header: the item before them takes them in.
+    repair.kind = Repair::Kind::kBlankPrevious;
+    repair.blanked_at = PreviousBlankStart(s);
+    if (!BlankTaken(s, pkt.item_count, s.previous, &repair)) {
+      return RecoveryOutcome::kAbandon;
+    }
+  } else if (app.item.header.main_type == kBlankedType) {
+    // Bytes before the first item go into filler found right after them,
+    // which the main loop then takes as it takes any blanked item: no
+    // bytes before the first item are left for a later pre-scan to search
+    // again against a header this one may still change.
+    ItemHeader h = app.item.header;
+    CheckHeader(h, p, length);  // folds its list, as taken
+    repair.kind = Repair::Kind::kBlank;
+    repair.to = p + h.Size();
+    repair.blanked_at = start;
+    repair.item = pkt.item_count + 1;
+    const auto text = static_cast<int32_t>(repair.to - start - kHeaderSize);
     if (const int e = s.WriteBlanked(start, text); e != err::kNone) {
       s.Report(e);
       return RecoveryOutcome::kAbandon;
     }
-    if (const int e = s.index.Append(s.BlankedRecord(start, text));
-        e != err::kNone) {
-      s.Report(e);
-      return RecoveryOutcome::kAbandon;
-    }
-    ++pkt.item_count;
-    ++app.counts.recovery_deleted;
-    s.previous = start;
-  } else if (pkt.item_count > 0) {
-    // Too few bytes for a header: the item before them takes them in.
-    Message(app, 2,
-            "    Notice: Item #" + std::to_string(pkt.item_count) +
-                " has been deleted by error recovery!");
-    const int32_t text = static_cast<int32_t>(p - s.previous - kHeaderSize);
-    const bool counted =
-        (s.index.Get(pkt.item_count).flags & kFlagBlanked) != 0;
-    if (const int e = s.WriteBlanked(s.previous, text); e != err::kNone) {
-      s.Report(e);
-      return RecoveryOutcome::kAbandon;
-    }
-    if (const int e =
-            s.index.Rewrite(pkt.item_count, s.BlankedRecord(s.previous, text));
-        e != err::kNone) {
-      s.Report(e);
-      return RecoveryOutcome::kAbandon;
-    }
-    // A blanked item that takes in more bytes is still one blanked item.
-    if (!counted) ++app.counts.recovery_deleted;
+    s.position = start;
   } else {
     // Bytes before the first item belong to no item and stay as they are.
+    repair.kind = Repair::Kind::kSkip;
     s.previous = p;
   }
-  s.position = p;
   s.ShowProgress(true);
+  s.Repaired(repair);
   return RecoveryOutcome::kContinue;
+}
+
+bool FinishRecovery(ScanState& s) {
+  App& app = s.app;
+  if (app.pkt.item_count == 0) return true;
+  const IndexRecord first = s.index.Get(1);
+  if (first.position <= 1) return true;
+  // The first item as the next pre-scan finds it: the header at position 1
+  // still not valid, and the search after it taking this item again.
+  const int64_t length = s.packet.Length();
+  const int64_t position = s.position;
+  ItemHeader h;
+  bool valid = false;
+  int64_t p = 0;
+  if (const int e = HeaderAt(s, 1, &h, &valid); e != err::kNone) {
+    return s.Report(e);
+  }
+  if (!valid) {
+    if (const int e = FindValidHeader(s, 2, length + 1 - kHeaderSize, &p);
+        e != err::kNone) {
+      return s.Report(e);
+    }
+  }
+  s.position = position;
+  if (p == first.position) return true;
+
+  Repair repair;
+  repair.kind = Repair::Kind::kBlankFirst;
+  repair.from = 1;
+  repair.to = app.pkt.item_count > 1 ? s.index.Get(2).position : length + 1;
+  repair.blanked_at = 1;
+  if (!BlankTaken(s, 1, first.position, &repair)) return false;
+  if (s.previous == first.position) s.previous = 1;
+  s.Repaired(repair);
+  return true;
 }
 
 }  // namespace vx2

@@ -18,6 +18,13 @@ enum class RecoveryOutcome {
 // to a blanked item.
 RecoveryOutcome Recover(ScanState& state);
 
+// Once the pre-scan has reached the end of the packet: the bytes before
+// the first item that the recovery left as they are must lead the next
+// pre-scan of the repaired packet to the same first item, or else they and
+// the first item become one blanked item. False when loading stops on a
+// run-time error.
+bool FinishRecovery(ScanState& state);
+
 }  // namespace vx2
 
 #endif  // VX2_PACKET_RECOVERY_H_

@@ -157,8 +157,10 @@ void DescribeTested(App& app, const uint8_t* bytes) {
 }
 
 // Whether an item may start at a position of a file of `length` bytes.
+// Positions count from 1: a single byte after the last item is looked at
+// too, and repaired as any tail shorter than a header is.
 inline bool MoreToScan(int64_t length, int64_t position) {
-  return length > position;
+  return position <= length;
 }
 
 // Takes up to `most` valid items from s.position on straight from the
@@ -273,11 +275,12 @@ bool ScanItems(ScanState& s) {
       case RecoveryOutcome::kAbandon:
         return false;
       case RecoveryOutcome::kTruncated:
-        return true;
+        return FinishRecovery(s);
       case RecoveryOutcome::kContinue:
         break;
     }
   }
+  if (!FinishRecovery(s)) return false;
   // The record is filled once at the end rather than for every item.
   if (app.pkt.item_count > 0) {
     if (const int e = s.packet.Fetch(s.previous, kHeaderSize, &bytes);

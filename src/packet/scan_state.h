@@ -8,6 +8,7 @@
 #include "packet/index_writer.h"
 #include "packet/item_header.h"
 #include "packet/packet_window.h"
+#include "packet/repair.h"
 
 namespace vx2 {
 
@@ -23,6 +24,8 @@ class ScanObserver {
   // Item n, valid, at state.start, with its header as taken (a blanked
   // item already made plain filler).
   virtual void Taken(ScanState& state, int32_t n, const ItemHeader& header) = 0;
+  // A repair of the recovery, once it is made in the packet and the index.
+  virtual void Repaired(ScanState& /*state*/, const Repair& /*repair*/) {}
 };
 
 struct ScanState {
@@ -51,6 +54,10 @@ struct ScanState {
   IndexRecord BlankedRecord(int64_t at, int32_t text_length) const;
   // Reports a run-time error of the scan; false when the scan must stop.
   bool Report(int error);
+  // Tells the observer about a repair the recovery made.
+  void Repaired(const Repair& repair) {
+    if (observer != nullptr) observer->Repaired(*this, repair);
+  }
 };
 
 }  // namespace vx2

@@ -45,6 +45,10 @@ class CheckProgramTest : public ::testing::Test {
 };
 
 TEST_F(CheckProgramTest, ExitStatusTellsCleanDamagedAndUnreadable) {
+  // A clean packet with one byte after its last item, which the network
+  // software cannot read past either.
+  const std::string stray = Only("stray", {"NET1/P1.NET"});
+  std::ofstream(stray + "/P1.NET", std::ios::binary | std::ios::app) << 'x';
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -53,6 +57,7 @@ TEST_F(CheckProgramTest, ExitStatusTellsCleanDamagedAndUnreadable) {
   const std::vector<Case> cases = {
       {"clean", {Only("clean", {"NET1/P1.NET"})}, 0},
       {"damaged", {Only("damaged", {"NET1/P1.NET", "NET1/S17.HLD"})}, 1},
+      {"one stray byte after the last item", {stray}, 1},
       {"unknown destinations", {Only("unknown", {"NET2/P4.NET"})}, 1},
       {"no node list, no destinations checked",
        {Only("nolist", {"NET2/P4.NET"}, false)},

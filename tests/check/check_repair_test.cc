@@ -11,17 +11,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "check/check_bbs.h"
 #include "check/check_helpers.h"
+#include "check/check_report.h"
 #include "check/packet_check.h"
 #include "check/run_check.h"
 #include "files/file_access.h"
 #include "files/packet_journal.h"
+#include "fixtures/damage_shapes.h"
 #include "fixtures/fixtures.h"
 #include "packet/item_header.h"
 #include "packet/scan.h"
@@ -116,6 +120,85 @@ TEST(CheckRepairTest, GivesTheBytesOfTheViewersPreScan) {
     EXPECT_FALSE(check.outcome.changes.empty());
     // Nothing else is left in the directory: no index, no temporary file.
     EXPECT_EQ(check.tree.size(), 1u);
+  }
+}
+
+// The damage shapes among good items, and a single stray byte after the
+// last item.
+std::vector<std::pair<std::string, fixture::DamageShape>> Shapes() {
+  std::vector<std::pair<std::string, fixture::DamageShape>> out;
+  for (const fixture::DamageShape& s : fixture::DamageShapes()) {
+    out.emplace_back(s.name, s);
+  }
+  fixture::DamageShape stray;
+  stray.name = "one stray byte after the last item";
+  for (int n : {1, 2}) {
+    const fixture::Item item = fixture::GoodItem(n);
+    stray.packet.Add(item);
+    stray.good.emplace_back(stray.packet.positions().back(),
+                            static_cast<int64_t>(item.Encode().size()));
+  }
+  stray.packet.Junk(1);
+  stray.kept = 2;
+  out.emplace_back(stray.name, stray);
+  return out;
+}
+
+// --repair makes the viewer's repair of each shape, and names every good
+// item it gives up (and none that it keeps).
+TEST(CheckRepairTest, EveryShapeOfDamageIsRepairedAsTheViewerDoes) {
+  using S = RepairOutcome::Status;
+  for (const auto& [name, shape] : Shapes()) {
+    SCOPED_TRACE(name);
+    const Bytes& bytes = shape.packet.bytes();
+    const Bytes viewer = ViewerRepair("P1.NET", bytes);
+    const Repaired check = CheckRepair("P1.NET", bytes);
+    EXPECT_EQ(check.outcome.status, S::kRepaired) << check.outcome.message;
+    EXPECT_EQ(check.bytes, viewer);
+    std::set<int64_t> lost;
+    for (const Stretch& s : check.outcome.changes) {
+      if (s.lost && !s.lost->was_blanked) lost.insert(s.lost->offset);
+    }
+    size_t kept = 0;
+    for (const auto& [at, size] : shape.good) {
+      const size_t from = static_cast<size_t>(at - 1);
+      const bool whole =
+          from + static_cast<size_t>(size) <= viewer.size() &&
+          std::equal(bytes.begin() + static_cast<ptrdiff_t>(from),
+                     bytes.begin() + static_cast<ptrdiff_t>(from + size),
+                     viewer.begin() + static_cast<ptrdiff_t>(from)) &&
+          lost.count(at - 1) == 0;
+      if (whole) ++kept;
+      EXPECT_NE(whole, lost.count(at - 1) > 0) << "the good item at " << at;
+    }
+    EXPECT_EQ(kept, shape.kept);
+  }
+}
+
+// A repaired packet is clean: a second --repair writes nothing (the bytes
+// before the first item that the viewer skips stay where they are).
+TEST(CheckRepairTest, ASecondRepairFindsNothingToRepair) {
+  using S = RepairOutcome::Status;
+  std::vector<std::pair<std::string, Bytes>> packets;
+  for (const auto& [name, bytes] : test::DamagedPackets()) {
+    packets.emplace_back(name, bytes);
+  }
+  for (const auto& [name, shape] : Shapes()) {
+    packets.emplace_back(name, shape.packet.bytes());
+  }
+  for (const auto& [name, bytes] : packets) {
+    SCOPED_TRACE(name);
+    const std::string file =
+        name.find('.') == std::string::npos ? std::string("P1.NET") : name;
+    const Repaired once = CheckRepair(file, bytes);
+    const Repaired twice = CheckRepair(file, once.bytes);
+    EXPECT_EQ(twice.bytes, once.bytes);
+    for (const Stretch& s : twice.outcome.changes) {
+      EXPECT_EQ(s.action, Action::kSkip) << "at offset " << s.offset;
+    }
+    EXPECT_TRUE(twice.outcome.status == S::kClean ||
+                twice.outcome.status == S::kNothing)
+        << RepairStatusName(twice.outcome.status);
   }
 }
 

@@ -10,6 +10,8 @@
 #include "check/report_json.h"
 #include "check/report_text.h"
 #include "check/run_check.h"
+#include "check/shown_text.h"
+#include "fixtures/damage_shapes.h"
 #include "fixtures/fixtures.h"
 #include "support/lock_holder.h"
 #include "support/test_app.h"
@@ -122,6 +124,100 @@ TEST_F(CheckReportTest, WhatTheRecoveryDoesWithEachKindOfDamage) {
   EXPECT_FALSE(s17.first_item_invalid);
   EXPECT_EQ(Packet(r, "UNWANTED.NET").why, Unreadable::kCompressed);
   EXPECT_EQ(Packet(r, "P3.123").why, Unreadable::kTooSmall);
+}
+
+// The readable report names the items that a repair gives up: an item
+// taken in by short junk after it, a header that claims the items after
+// it, the first item when the bytes before it cannot stay.
+TEST_F(CheckReportTest, TheReportNamesTheItemsARepairGivesUp) {
+  const std::vector<fixture::DamageShape> shapes = fixture::DamageShapes();
+  const auto shape = [&](const std::string& starts) -> const fixture::Packet& {
+    for (const fixture::DamageShape& s : shapes) {
+      if (s.name.rfind(starts, 0) == 0) return s.packet;
+    }
+    ADD_FAILURE() << starts;
+    return shapes.front().packet;
+  };
+  const fixture::Packet& claims = shape("a false header");
+  const fixture::Packet& short_junk = shape("3 junk bytes");
+  const fixture::Packet first = fixture::FirstItemReadOtherwise();
+  test::TempDir packets;
+  fixture::WriteFile(packets.File("P1.NET"), claims.bytes());
+  fixture::WriteFile(packets.File("P2.NET"), short_junk.bytes());
+  fixture::WriteFile(packets.File("P3.NET"), first.bytes());
+  const std::string text = TextReport(Run({packets.path()}), false);
+  const auto at = [](const fixture::Packet& p, size_t i) {
+    return p.positions()[i];
+  };
+  const auto size = [&](const fixture::Packet& p, size_t i) {
+    return at(p, i + 1) - at(p, i);
+  };
+  // The false header lies between items 5 and 6 of the fixture.
+  const int64_t header = at(claims, 5) - 24;
+  const std::string wanted[] = {
+      "offset " + Grouped(header - 1) + ", 24 bytes: item 6 (2/0, " +
+          Grouped(24 + size(claims, 5) + size(claims, 6) + 10) +
+          " bytes) claims items valid on their own that run past its end; "
+          "it is blanked up to the first of them, which stay: it is lost",
+      "offset " + Grouped(at(short_junk, 9) - 4) +
+          ", 3 bytes: too few for an item; item 9 (2/0, " +
+          Grouped(size(short_junk, 8) - 3) +
+          " bytes) is blanked to take them in: it is lost",
+      "offset 0, " + Grouped(at(first, 1) - 1) +
+          " bytes: the bytes before the first item and item 1 (2/0, " +
+          Grouped(at(first, 1) - at(first, 0)) +
+          " bytes) become blanked item 1, since the repaired packet would "
+          "otherwise be read another way: it is lost",
+  };
+  for (const std::string& line : wanted) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+  // The census counts the first item as the blanked item it became: the
+  // second and third items are mail, the first and the junk after the
+  // second are blanked.
+  const CheckReport again = Run({packets.path()});
+  const PacketReport& p3 = Packet(again, "P3.NET");
+  std::vector<std::pair<uint32_t, int64_t>> types;
+  for (const TypeRow& t : p3.types) types.emplace_back(t.main_type, t.count);
+  EXPECT_EQ(types,
+            (std::vector<std::pair<uint32_t, int64_t>>{{2, 2}, {65535, 2}}));
+}
+
+// The bytes before the first item stay as they are, and are reported so,
+// unless a blanked item from position 1 takes them in; a blanked item of
+// other software is made plain filler wherever it is, the first item too.
+TEST_F(CheckReportTest, WhatBecomesOfTheBytesBeforeTheFirstItem) {
+  const fixture::Item a = fixture::GoodItem(1);
+  const fixture::Item b = fixture::GoodItem(2);
+  fixture::Item filler = fixture::BlankedItem(9, 40, 1700000000);
+  filler.minor_type = 3;
+  fixture::Packet stay, taken_in, normalized;
+  stay.Junk(10).Add(a).Junk(30).Add(b);
+  taken_in.Junk(10).Add(a).Junk(5).Add(b);
+  normalized.Add(filler).Add(a);
+  test::TempDir packets;
+  fixture::WriteFile(packets.File("P1.NET"), stay.bytes());
+  fixture::WriteFile(packets.File("P2.NET"), taken_in.bytes());
+  fixture::WriteFile(packets.File("P3.NET"), normalized.bytes());
+  const CheckReport r = Run({packets.path()});
+  struct Case {
+    const char* file;
+    std::vector<Action> actions;
+    bool first_item_invalid;
+  };
+  const Case cases[] = {
+      {"P1.NET", {Action::kSkip, Action::kBlank}, true},
+      {"P2.NET", {Action::kBlankPrevious}, true},
+      {"P3.NET", {Action::kNormalize}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const PacketReport& p = Packet(r, c.file);
+    std::vector<Action> actions;
+    for (const Stretch& s : p.damage) actions.push_back(s.action);
+    EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(p.first_item_invalid, c.first_item_invalid);
+  }
 }
 
 TEST_F(CheckReportTest, UnknownDestinationsAndItemsByType) {

@@ -1,6 +1,7 @@
 // The browser in a real terminal on the demo BBS: stepping through a
 // packet, tagging and deleting items, the rewrite at the exit, the notice
-// about junk before the first item, and the colours of the screen.
+// about junk before the first item, a repair made once for good, and the
+// colours of the screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "check/check_helpers.h"
 #include "e2e/demo_e2e.h"
 #include "e2e/demo_files.h"
 #include "e2e/terminal_screen.h"
 #include "fixtures/bytes.h"
 #include "files/packet_journal.h"
 #include "fixtures/packet_items.h"
+#include "fixtures/write_file.h"
 #include "mkdemo/demo_bbs.h"
 #include "support/faulty_files.h"
 #include "support/test_app.h"
@@ -226,6 +229,37 @@ TEST_F(BrowserE2eTest, JunkBeforeTheFirstItemIsNoticedOnce) {
   // Nothing was marked: the exit leaves the packet as it was.
   ExitWithoutMarks();
   EXPECT_TRUE(ReadBytes(dir, packet_file) == original);
+}
+
+// The demo's packet with noise between its items gets a stray byte after
+// its last item too. The viewer repairs it once; vx2check then finds it
+// clean.
+TEST_F(BrowserE2eTest, ARepairInTheViewerIsMadeOnceForGood) {
+  const std::string packet_file = std::string(demo::kNet1Dir) + "/S17.HLD";
+  Bytes damaged = ReadBytes(dir, packet_file);
+  damaged.push_back('x');
+  fixture::WriteFile(dir.File(packet_file), damaged);
+
+  StartOnTheDemo();
+  ChoosePacket("S17.HLD");
+  ASSERT_TRUE(
+      tmux.WaitForText("Errors detected in this packet!  Correct "
+                       "them? [y/N]"))
+      << tmux.Screen();
+  tmux.Type("y");
+  WaitForBrowser();
+  // Item 1 took in the short noise after it, the long noise and the stray
+  // byte became blanked items of their own: three items count as deleted.
+  ExitWithoutRewrite("3 items");
+
+  // The stray byte's blanked item has its header whole.
+  const Bytes repaired = ReadBytes(dir, packet_file);
+  EXPECT_EQ(repaired.size(), damaged.size() + 23);
+  TempDir scratch;
+  const ProgramRun check =
+      RunCheckProgram({dir.File(packet_file)}, scratch.path());
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_TRUE(ReadBytes(dir, packet_file) == repaired);
 }
 
 TEST_F(BrowserE2eTest, ColoursOfTheBrowserScreen) {

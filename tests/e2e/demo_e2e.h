@@ -41,9 +41,11 @@ class DemoE2eTest : public ::testing::Test {
   }
   // Alt+X on the demo's P1.NET, whose blanked item counts as deleted:
   // declining the rewrite ends the program with code 0.
-  void ExitFromP1WithoutRewrite() {
+  void ExitFromP1WithoutRewrite() { ExitWithoutRewrite("1 item"); }
+  // The same on a packet with `deleted` ("3 items") counting as deleted.
+  void ExitWithoutRewrite(const std::string& deleted) {
     tmux.Keys("M-x");
-    ASSERT_TRUE(tmux.WaitForText("1 item will be PERMANENTLY deleted!"))
+    ASSERT_TRUE(tmux.WaitForText(deleted + " will be PERMANENTLY deleted!"))
         << tmux.Screen();
     tmux.Type("y");
     ASSERT_TRUE(tmux.WaitForText("Do you want to rewrite the packet? [Y/n]"))

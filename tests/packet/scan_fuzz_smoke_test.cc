@@ -1,14 +1,18 @@
-// The pre-scan's fuzz entry on pseudo-random packets: valid items, damaged
-// headers, junk and cut ends, so that every test build runs it briefly (the
-// fuzzer itself needs clang).
+// The pre-scan's fuzz entry, which checks that a repair is final too, on
+// pseudo-random packets (valid items, damaged headers, junk and cut ends),
+// on the seeds, variants and kept inputs of its own target and on the
+// packets of the packet views target, so that every test build runs it
+// briefly (the fuzzer itself needs clang).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "../../fuzz/fuzz_parts.h"
 #include "../../fuzz/scan_fuzz_entry.h"
 #include "fixtures/packet_items.h"
+#include "support/fuzz_smoke.h"
 
 namespace vx2 {
 namespace {
@@ -46,6 +50,24 @@ TEST(ScanFuzzSmokeTest, RandomPacketsLeaveAnIndexInsideTheFile) {
     const std::vector<uint8_t> in = RandomPacket(rng);
     ASSERT_TRUE(ScanFuzzOne(in.data(), in.size())) << "input " << n;
   }
+}
+
+TEST(ScanFuzzSmokeTest, SeedsVariantsAndKeptInputsPass) {
+  EXPECT_EQ(test::FirstFailingInput("scan", ScanFuzzOne, 30), "");
+}
+
+// The packet of a packet views input (its first part) through the
+// pre-scan, with SAFETY on and AUTO_REPAIR=YES as that target loads it.
+bool PacketInputThroughScan(const uint8_t* data, size_t size) {
+  if (size == 0) return true;
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1),
+                              size - 1);
+  const std::string in = "\x03" + std::string(fuzz::Parts(rest, 3)[0]);
+  return ScanFuzzOne(reinterpret_cast<const uint8_t*>(in.data()), in.size());
+}
+
+TEST(ScanFuzzSmokeTest, ThePacketViewsTargetsPacketsRepairFinally) {
+  EXPECT_EQ(test::FirstFailingInput("packet", PacketInputThroughScan, 10), "");
 }
 
 }  // namespace

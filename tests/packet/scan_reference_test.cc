@@ -132,7 +132,7 @@ bool ScanItems(ScanState& s) {
   App& app = s.app;
   int ticks = 0;
   const uint8_t* bytes = nullptr;
-  while (s.packet.Length() > s.position) {
+  while (s.position <= s.packet.Length()) {
     if (++ticks == kItemsPerTick) {
       ticks = 0;
       s.Tick();
@@ -153,11 +153,12 @@ bool ScanItems(ScanState& s) {
       case RecoveryOutcome::kAbandon:
         return false;
       case RecoveryOutcome::kTruncated:
-        return true;
+        return FinishRecovery(s);
       case RecoveryOutcome::kContinue:
         break;
     }
   }
+  if (!FinishRecovery(s)) return false;
   // The record is filled once at the end rather than for every item.
   if (app.pkt.item_count > 0) {
     if (const int e = s.packet.Fetch(s.previous, kHeaderSize, &bytes);

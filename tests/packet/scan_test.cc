@@ -302,6 +302,30 @@ TEST_F(ScanTest, AnIndexThatCannotBeMadeEndsTheLoad) {
   EXPECT_EQ(Packet(), bytes);
 }
 
+// The age cache in whole hours: a half hour rounds to the even hour.
+TEST_F(ScanTest, AgeCacheRoundsHalfHoursToEven) {
+  t.clock.step_ms = 0;
+  const int64_t now = t.clock.Peek() / 1000;
+  struct Case {
+    int64_t seconds;
+    uint16_t hours;
+  };
+  const Case cases[] = {{0, 0},    {5399, 1}, {5400, 2},
+                        {5401, 2}, {9000, 2}, {9001, 3}};
+  std::string bytes;
+  for (const Case& c : cases) {
+    RawItem item = Item("aged");
+    item.stamp = static_cast<uint32_t>(now - c.seconds);
+    bytes += item.Bytes();
+  }
+  ASSERT_TRUE(Run(bytes));
+  const auto idx = Index();
+  ASSERT_EQ(idx.size(), std::size(cases));
+  for (size_t i = 0; i < idx.size(); ++i) {
+    EXPECT_EQ(idx[i].age, cases[i].hours) << cases[i].seconds << " seconds";
+  }
+}
+
 TEST_F(ScanTest, ProgressRowMovesOnTallScreens) {
   t.app.scr.lines = 50;
   ASSERT_TRUE(Run(Join({Item("a").Bytes(), Item("b").Bytes()})));
@@ -450,17 +474,26 @@ TEST_F(ScanTest, CutLastItemIsTruncatedToTheEnd) {
   EXPECT_EQ(t.app.pkt.current, 1);
 }
 
-// Fewer than 24 bytes left: the blanked header still goes in whole.
+// Fewer than 24 bytes left after the last item, down to a single byte: the
+// blanked header still goes in whole, and the file grows to hold it.
 TEST_F(ScanTest, ShortTailGetsAWholeBlankedHeader) {
   const std::string a = Item("first").Bytes();
-  ASSERT_TRUE(Run(Join({a, Junk(10)})));
-  const auto idx = Index();
-  ASSERT_EQ(idx.size(), 2u);
-  const int32_t at = static_cast<int32_t>(1 + a.size());
-  EXPECT_EQ(idx[1].text_length, 0);
-  EXPECT_EQ(Packet(), Join({a, BlankedHeader(kHost, 0, StampAt(at))}));
-  EXPECT_TRUE(
-      Logged("Unable to recover!  Truncating here [24 bytes skipped]."));
+  for (size_t tail : {size_t{1}, size_t{2}, size_t{10}, size_t{23}}) {
+    SCOPED_TRACE(tail);
+    t.console.out.clear();
+    ASSERT_TRUE(Run(Join({a, Junk(tail)})));
+    const auto idx = Index();
+    ASSERT_EQ(idx.size(), 2u);
+    const int32_t at = static_cast<int32_t>(1 + a.size());
+    EXPECT_EQ(idx[1].position, at);
+    EXPECT_EQ(idx[1].text_length, 0);
+    EXPECT_EQ(idx[1].flags, 4);
+    EXPECT_EQ(t.app.counts.recovery_deleted, 1);
+    EXPECT_EQ(Packet(), Join({a, BlankedHeader(kHost, 0, StampAt(at))}));
+    EXPECT_TRUE(Logged("Item #2 appears to be invalid - Recovering"));
+    EXPECT_TRUE(
+        Logged("Unable to recover!  Truncating here [24 bytes skipped]."));
+  }
 }
 
 // Blanked headers whose sizes are below 24 must not move the scan back or
@@ -525,6 +558,11 @@ TEST_F(ScanTest, AskedRepairWithoutSafetyRepairs) {
 TEST_F(ScanTest, InvalidFirstItemIsLoadedOnlyWhenTheOperatorSaysSo) {
   const std::string bytes = Join({Junk(10), Item("first").Bytes()});
   t.keys.Type("n");
+  EXPECT_FALSE(Run(bytes));
+  ExpectClosed();
+  EXPECT_EQ(Packet(), bytes);
+  // Enter takes the default answer, no.
+  t.keys.Type("\r");
   EXPECT_FALSE(Run(bytes));
   ExpectClosed();
   EXPECT_EQ(Packet(), bytes);
